@@ -1,0 +1,20 @@
+#pragma once
+
+// The serial device through which the governor is reached. Every failure is
+// reported by throwing one of the link exceptions (see CTX8.h).
+class ComDevice {
+public:
+    constexpr ComDevice() = default;
+    virtual ~ComDevice() = default;
+
+    virtual void Open() = 0;
+    virtual void Close() = 0;
+    // Waits until `count` bytes arrived or the line's read time-out passed;
+    // bytes that did not arrive leave the rest of `buffer` as it was.
+    virtual void Read(unsigned char* buffer, unsigned long count) = 0;
+    virtual void Write(const unsigned char* data, unsigned long count) = 0;
+
+protected:
+    ComDevice(const ComDevice&) = default;
+    ComDevice& operator=(const ComDevice&) = default;
+};

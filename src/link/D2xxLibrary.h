@@ -1,0 +1,22 @@
+#pragma once
+
+#include "link/D2xxApi.h"
+
+// The binding of the D2XX driver library: one field per entry point, in the
+// interface's order, then the module. All null until Load() resolves them.
+struct D2xxLibrary {
+#define D2XX_DECLARE_FIELD(name, params) name##_Fn name = nullptr;
+    D2XX_ENTRY_POINTS(D2XX_DECLARE_FIELD)
+#undef D2XX_DECLARE_FIELD
+    void* m_module = nullptr;
+
+    // Loads the library by its bare name through the system's ordinary search
+    // and resolves every entry point. False at the first name that is missing;
+    // the library is never unloaded.
+    bool Load();
+};
+
+// Platform half of Load: the module for the bare library name, or null.
+void* D2xxLoadModule();
+// Platform half of Load: the address of an exported name, or null.
+void* D2xxResolve(void* module, const char* name);

@@ -1,0 +1,10 @@
+#include <dlfcn.h>
+
+#include "link/D2xxLibrary.h"
+
+void* D2xxLoadModule() {
+    // Bare name: the ordinary search (LD_LIBRARY_PATH, the cache, the system folders).
+    return dlopen("libftd2xx.so", RTLD_NOW | RTLD_LOCAL);
+}
+
+void* D2xxResolve(void* module, const char* name) { return dlsym(module, name); }

@@ -1,0 +1,35 @@
+#include "protocol/Sbus.h"
+
+#include <exception>
+
+#include "link/CTX8.h"
+
+std::array<std::atomic<std::uint16_t>, kSbusChannelCount> g_sbusChannels{};
+SbusFrame g_sbusFrame{};
+std::atomic<bool> g_sbusWriteFailed{false};
+
+void PackSbusFrame(const std::array<std::atomic<std::uint16_t>, kSbusChannelCount>& channels,
+                   SbusFrame& frame) {
+    frame[0] = kSbusStartByte;
+    for (std::size_t c = 0; c < kSbusChannelCount; ++c) {
+        const unsigned value = channels[c].load(std::memory_order_relaxed);
+        for (unsigned k = 0; k < 11; ++k) {
+            const std::size_t n = 11 * c + k;
+            const auto mask = static_cast<std::uint8_t>(1u << (n % 8));
+            std::uint8_t& byte = frame[1 + n / 8];
+            byte = static_cast<std::uint8_t>(((value >> k) & 1u) != 0 ? (byte | mask)
+                                                                      : (byte & ~mask));
+        }
+    }
+    frame[23] = static_cast<std::uint8_t>(frame[23] & ~0x03u);
+}
+
+void TAVRIN_TIMER_CALLBACK SbusTimerProc(unsigned int, unsigned int, std::uintptr_t,
+                                         std::uintptr_t, std::uintptr_t) {
+    PackSbusFrame(g_sbusChannels, g_sbusFrame);
+    try {
+        g_adapter.Write(g_sbusFrame.data(), g_sbusFrame.size());
+    } catch (const std::exception&) {
+        g_sbusWriteFailed.store(true, std::memory_order_release);
+    }
+}
