@@ -1,0 +1,85 @@
+/* Control interface of the simulated governor (govsim). Tests link the library
+ * and call these; the program itself reaches the library only through its
+ * D2XX entry points. The demo sets the same things through GOVSIM_* variables. */
+#ifndef GOVSIM_H
+#define GOVSIM_H
+
+#include <stddef.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#if defined(__GNUC__)
+#define GOVSIM_EXPORT __attribute__((visibility("default")))
+#else
+#define GOVSIM_EXPORT
+#endif
+
+enum govsim_time_mode {
+    GOVSIM_INSTANT = 0,  /* a read returns at once, as if its time-out had passed */
+    GOVSIM_REALTIME = 1  /* bytes take 120 us each on the line; a read waits */
+};
+
+/* Faults; `arg` 0 switches one off. */
+enum govsim_fault {
+    GOVSIM_FAULT_NO_DEVICE = 0,        /* no FTDI device: listing and opening fail */
+    GOVSIM_FAULT_OPEN_STEP = 1,        /* arg: step that fails, 1 FT_ListDevices, 2 FT_Open,
+                                          3 FT_SetBaudRate, 4 FT_SetTimeouts,
+                                          5 FT_SetDataCharacteristics */
+    GOVSIM_FAULT_READ_FAILS = 2,       /* arg N: FT_Read fails from its Nth call on */
+    GOVSIM_FAULT_WRITE_FAILS = 3,      /* arg N: FT_Write fails from its Nth call on */
+    GOVSIM_FAULT_PURGE_FAILS = 4,      /* FT_Purge fails */
+    GOVSIM_FAULT_GOVERNOR_ABSENT = 5,  /* only the echo comes back */
+    GOVSIM_FAULT_MODEL_CODE = 6,       /* arg: the model code the answers carry */
+    GOVSIM_FAULT_BROKEN_CHECKSUM = 7,  /* answers break the word-sum rule */
+    GOVSIM_FAULT_WRONG_MARKER = 8,     /* arg: the marker the answers carry */
+    GOVSIM_FAULT_GARBAGE_ECHO = 9,     /* the echo before an answer is noise */
+    GOVSIM_FAULT_PARTIAL_ANSWER = 10,  /* arg N: only the first N answer bytes come */
+    GOVSIM_FAULT_TRICKLE = 11,         /* arg: ms between answer bytes */
+    GOVSIM_FAULT_COUNT = 12
+};
+
+enum govsim_log_kind {
+    GOVSIM_LOG_CALL = 0,     /* a D2XX call: name, detail, status */
+    GOVSIM_LOG_TX = 1,       /* bytes the host wrote onto the line */
+    GOVSIM_LOG_RX = 2,       /* bytes a read handed to the host */
+    GOVSIM_LOG_GOVERNOR = 3  /* what the governor did: name, detail */
+};
+
+struct govsim_record {
+    long long time_us; /* simulated time in instant mode, monotonic time otherwise */
+    int kind;
+    char name[32];
+    char detail[64];
+    unsigned status;
+    size_t length; /* bytes of a TX or RX entry */
+};
+
+enum { GOVSIM_IMAGE_SIZE = 85 };
+
+/* A fresh adapter and governor: factory memory with ID 0x1234, no faults,
+ * instant mode, closed, empty log. */
+GOVSIM_EXPORT void govsim_reset(void);
+GOVSIM_EXPORT void govsim_set_time_mode(int mode);
+GOVSIM_EXPORT void govsim_set_fault(int fault, int arg);
+
+/* The governor's memory, 85 bytes as a settings image. Set takes it as it is. */
+GOVSIM_EXPORT void govsim_get_memory(unsigned char* out85);
+GOVSIM_EXPORT void govsim_set_memory(const unsigned char* in85);
+GOVSIM_EXPORT int govsim_limit_mode(void);
+/* Last throttle value received while limit mode was on; -1 before any. */
+GOVSIM_EXPORT int govsim_servo_position(void);
+GOVSIM_EXPORT int govsim_is_open(void);
+
+GOVSIM_EXPORT size_t govsim_log_count(void);
+/* Copies entry `index` and up to `capacity` of its bytes; 0 if there is none. */
+GOVSIM_EXPORT int govsim_log_entry(size_t index, struct govsim_record* out,
+                                   unsigned char* data, size_t capacity);
+GOVSIM_EXPORT void govsim_clear_log(void);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
