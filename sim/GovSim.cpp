@@ -330,9 +330,11 @@ struct Sim {
     }
 };
 
+// Never destroyed: the host may close the device from its own static
+// destructors, after this library's would have run.
 Sim& S() {
-    static Sim sim;
-    return sim;
+    static Sim* const sim = new Sim;
+    return *sim;
 }
 
 // The handle the simulated adapter hands out; anything else is invalid.

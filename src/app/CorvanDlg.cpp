@@ -1,0 +1,230 @@
+// The main window's shell: construction, start-up, menu, keys and closing.
+#include "app/CorvanDlg.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSlider>
+
+#include "app/CAboutDlg.h"
+#include "app/DialogUnits.h"
+#include "link/CTX8.h"
+#include "platform/TimerResolution.h"
+#include "res/Strings.h"
+#include "res/resource.h"
+#include "ui_CorvanDlg.h"
+
+namespace {
+
+// Menu 4. A null popup starts a new popup named by the text; a zero id with no
+// text is a separator.
+struct MenuEntry {
+    const char* popup;
+    const char* text;
+    int id;
+    QKeyCombination key;
+};
+
+const MenuEntry kMenu[] = {
+    {"ファイル(&F)", nullptr, 0, {}},
+    {nullptr, "初期化(&I)...", ID_FILE_INITIALIZE, {}},
+    {nullptr, nullptr, 0, {}},
+    {nullptr, "開く(&O)...\tCtrl+O", ID_FILE_OPEN, Qt::CTRL | Qt::Key_O},
+    {nullptr, nullptr, 0, {}},
+    {nullptr, "保存(&S)\tCtrl+S", ID_FILE_SAVE, Qt::CTRL | Qt::Key_S},
+    {nullptr, "名前をつけて保存(&A)...", ID_FILE_SAVE_AS, {}},
+    {nullptr, nullptr, 0, {}},
+    {nullptr, "終了(&X)\tAlt+F4", ID_APP_EXIT, {}},
+    {"接続(&C)", nullptr, 0, {}},
+    {nullptr, "読み込み(&R)\tCtrl+R", ID_CONNECT_READ, Qt::CTRL | Qt::Key_R},
+    {nullptr, "書き込み(&W)\tCtrl+W", ID_CONNECT_WRITE, Qt::CTRL | Qt::Key_W},
+    {"ヘルプ(&H)", nullptr, 0, {}},
+    {nullptr, "バージョン情報(&A)", ID_APP_ABOUT, {}},
+};
+
+}  // namespace
+
+// Resources of a static library are registered by hand, at global scope.
+static void RegisterResources() { Q_INIT_RESOURCE(tavrin); }
+
+CorvanDlg::CorvanDlg() : QDialog(nullptr), m_governor(&g_adapter), m_ui(new Ui::CorvanDlg) {
+    RegisterResources();
+    m_ui->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFont(DialogFont());
+    BuildMenu();
+    ::ApplyDialogUnits(this, m_menuBar->sizeHint().height());
+    m_timerPeriod = platform::RequestTimerResolution();
+    ConnectControls();
+}
+
+CorvanDlg::~CorvanDlg() { platform::ReleaseTimerResolution(m_timerPeriod); }
+
+void CorvanDlg::BuildMenu() {
+    m_menuBar = new QMenuBar(this);
+    m_menuBar->setProperty("tavrinPlaced", true);
+    m_menuBar->setNativeMenuBar(false);
+    QMenu* popup = nullptr;
+    for (const MenuEntry& entry : kMenu) {
+        if (entry.popup != nullptr) {
+            popup = m_menuBar->addMenu(QString::fromUtf8(entry.popup));
+        } else if (entry.text == nullptr) {
+            popup->addSeparator();
+        } else {
+            QAction* action = popup->addAction(QString::fromUtf8(entry.text));
+            action->setObjectName(QStringLiteral("m%1").arg(entry.id));
+            if (entry.key.toCombined() != 0) action->setShortcut(QKeySequence(entry.key));
+            const int id = entry.id;
+            connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+        }
+    }
+    m_menuBar->setGeometry(0, 0, 10000, m_menuBar->sizeHint().height());
+}
+
+QAction* CorvanDlg::MenuCommand(int id) const {
+    return findChild<QAction*>(QStringLiteral("m%1").arg(id));
+}
+
+int CorvanDlg::DoModal() {
+    m_ended = false;
+    OnInitDialog();
+    if (m_ended) {
+        return result();  // the start-up connection failed: no window, no loop
+    }
+    return exec();
+}
+
+bool CorvanDlg::OnInitDialog() {
+    // The first exchange fills the controls and attaches the control objects.
+    m_servoSlider = Item<QSlider>(IDC_SERVO_SLIDER);
+    m_setButton = Item<QPushButton>(IDC_LIMIT_SET);
+    m_limitInputCheck = Item<QPushButton>(IDC_LIMIT_INPUT);
+    m_writeButton = Item<QPushButton>(IDC_WRITE);
+    UpdateData(false);
+
+    AddSystemMenuItem();
+    setWindowIcon(QIcon(QStringLiteral(":/res/icon.png")));
+    SetupSliders();
+    EnableWriteControls(m_readDone);
+    OpenAdapter();
+    m_servoSlider->setEnabled(false);
+    m_setButton->setEnabled(false);
+    UpdateLimitLabels();
+    return true;
+}
+
+void CorvanDlg::OpenAdapter() {
+    try {
+        if (!g_adapter.m_driver.Load()) {
+            throw CTX8::InitializeError();
+        }
+        g_adapter.Open();
+    } catch (const CTX8::InitializeError&) {
+        ShowMessage(IDS_NO_DRIVER, Prompter::Icon::Error);
+        OnCancel();
+    } catch (const CTX8::ConnectionError&) {
+        ShowMessage(IDS_NO_ADAPTER, Prompter::Icon::Error);
+        OnCancel();
+    }
+}
+
+void CorvanDlg::EnableWriteControls(bool enable) {
+    m_writeButton->setEnabled(enable);
+    m_limitInputCheck->setEnabled(enable);
+    // A disabled action's shortcut does nothing either: no Ctrl+W before a read.
+    MenuCommand(ID_CONNECT_WRITE)->setEnabled(enable);
+    UpdateData(false);
+}
+
+void CorvanDlg::OnCommand(int id) {
+    switch (id) {
+        case ID_APP_EXIT: OnExit(); break;
+        case ID_APP_ABOUT: OnAbout(); break;
+        case ID_FILE_INITIALIZE: OnInitialize(); break;
+        default: break;
+    }
+}
+
+void CorvanDlg::OnOK() {
+    if (!UpdateData(true)) {
+        return;  // the bad field was reported; the window stays
+    }
+    m_ended = true;
+    QDialog::done(QDialog::Accepted);
+}
+
+void CorvanDlg::OnCancel() {
+    m_ended = true;
+    QDialog::done(QDialog::Rejected);
+}
+
+void CorvanDlg::OnExit() { OnOK(); }
+
+void CorvanDlg::OnAbout() {
+    CAboutDlg about(this);
+    about.exec();
+}
+
+// Esc, the close box and Alt+F4 all end here.
+void CorvanDlg::reject() { OnCancel(); }
+
+void CorvanDlg::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        // The dialog has no default button: Enter clicks a focused push
+        // button, and anywhere else it is OK.
+        auto* button = qobject_cast<QPushButton*>(focusWidget());
+        if (button != nullptr && !button->isCheckable()) {
+            button->click();
+        } else {
+            OnOK();
+        }
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+Prompter::Answer CorvanDlg::ShowMessage(int stringId, Prompter::Icon icon, Prompter::Buttons buttons) {
+    return ShowText(LoadString(stringId), icon, buttons);
+}
+
+Prompter::Answer CorvanDlg::ShowText(const QString& text, Prompter::Icon icon, Prompter::Buttons buttons) {
+    return ThePrompter().MessageBox(this, text, icon, buttons);
+}
+
+// The message map: which control events reach which handler.
+void CorvanDlg::ConnectControls() {
+    for (QSlider* slider : findChildren<QSlider*>()) {
+        // Only the user's moves: programmatic positions are set with signals blocked.
+        connect(slider, &QSlider::valueChanged, this, [this] { OnHScroll(); });
+        connect(slider, &QSlider::sliderReleased, this, [this] { OnHScroll(); });
+    }
+    for (int id : {IDC_KILL_SWITCH_CHANNEL, IDC_GOVERNOR_RPM_CHANNEL, IDC_GOVERNOR_ONOFF_CHANNEL}) {
+        connect(Item<QComboBox>(id), &QComboBox::activated, this, [this] { OnSettingChanged(); });
+    }
+    for (int id : {IDC_GOVERNOR_DISABLED, IDC_GOVERNOR_ENABLED, IDC_ONOFF_SWITCH_DISABLED,
+                   IDC_ONOFF_SWITCH_ENABLED, IDC_DIGITAL_SERVO, IDC_ANALOG_SERVO, IDC_RPM_DISPLAY_ROTOR,
+                   IDC_RPM_DISPLAY_ENGINE, IDC_REV_LIMIT_MODE, IDC_GOVERNOR_MODE, IDC_THROTTLE_OPTIMIZE,
+                   IDC_THROTTLE_FIXED, IDC_THROTTLE_TXCURVE, IDC_SBUS2_RPM_INH, IDC_SBUS2_RPM_ACT}) {
+        connect(Item<QAbstractButton>(id), &QAbstractButton::clicked, this, [this] { OnSettingClicked(); });
+    }
+    const std::pair<int, std::pair<int, int>> presets[] = {
+        {IDC_RESPONSE_MODERATE, {0, 30}},
+        {IDC_RESPONSE_MIDDLE, {1, 40}},
+        {IDC_RESPONSE_QUICK, {2, 60}},
+        {IDC_RESPONSE_SILENT, {3, 10}},
+    };
+    for (const auto& [id, preset] : presets) {
+        const auto [response, gain] = preset;
+        connect(Item<QAbstractButton>(id), &QAbstractButton::clicked, this,
+                [this, response, gain] { OnResponsePreset(response, gain); });
+    }
+    connect(Item<QAbstractButton>(IDC_NOT_USING_ID), &QAbstractButton::clicked, this, [this] { OnNotUsingId(); });
+    for (int id : {IDC_READ, IDC_WRITE, IDC_LIMIT_INPUT, IDC_LIMIT_SET}) {
+        connect(Item<QAbstractButton>(id), &QAbstractButton::clicked, this, [this, id] { OnCommand(id); });
+    }
+}

@@ -1,0 +1,153 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+#include "platform/Prompter.h"
+#include "protocol/VT355.h"
+
+class QAction;
+class QMenuBar;
+class QSlider;
+class QPushButton;
+namespace Ui {
+class CorvanDlg;
+}
+
+// The main window: one modal dialog that is the whole user interface.
+// Member functions live with the subsystem they belong to: the shell here in
+// app/, the settings binding in settings/, the operations in ops/.
+class CorvanDlg : public QDialog {
+    Q_OBJECT
+
+public:
+    CorvanDlg();
+    ~CorvanDlg() override;
+
+    // Initialises the window and runs it modally; returns at once when the
+    // start-up connection failed.
+    int DoModal();
+
+    // The widget of a control number (resource.h), or null.
+    template <typename T = QWidget>
+    T* Item(int id) const {
+        return findChild<T*>(QStringLiteral("c%1").arg(id));
+    }
+    QAction* MenuCommand(int id) const;
+
+    // --- shell ---
+    bool OnInitDialog();
+    void OpenAdapter();
+    void EnableWriteControls(bool enable);
+    void OnOK();
+    void OnCancel();
+    void OnExit();
+    void OnAbout();
+    void OnCommand(int id);
+
+    // --- settings binding ---
+    // The data exchange; `save` true reads the controls into the members.
+    // False when a field failed its validation (it is then reported).
+    bool UpdateData(bool save);
+    void ImageToControls();
+    void ControlsToImage();
+    void UpdateSliders();
+    void ReadSliders();
+    void SetupSliders();
+    void UpdateLimitLabels();
+    static int ServoRawToDisplay(int raw);
+    void OnHScroll();
+    void OnSettingChanged();
+    void OnSettingClicked();
+    void OnResponsePreset(int response, int gain);
+    void OnNotUsingId();
+    void OnInitialize();
+
+    VT355 m_governor;
+    QString m_filePath;
+    bool m_hasFilePath = false;
+    bool m_readDone = false;
+    unsigned m_timerPeriod = 0;
+    std::uint32_t m_sbusTimerId = 0;
+    std::uint16_t m_limitPoint1Raw = 0;
+    std::uint16_t m_limitPoint2Raw = 0;
+    int m_limitStep = 0;
+
+    // Values of the controls.
+    unsigned m_deviceId = 0;
+    int m_sv1Channel = 0;
+    int m_sv2Channel = 0;
+    int m_sv3Channel = 0;
+    int m_sv4Channel = 0;
+    int m_killSwitchChannel = 0;
+    int m_sbus2RpmSlot = 0;
+    int m_governorRpmChannel = 0;
+    int m_governorOnOffChannel = 0;
+    int m_governorOperation = 0;
+    int m_onOffSwitch = 0;
+    int m_servoType = 0;
+    int m_controlResponse = 0;
+    int m_rpm1 = 0;
+    int m_rpm2 = 0;
+    int m_rpm3 = 0;
+    double m_gearRatio = 0.0;
+    QString m_gearRatioText;
+    int m_poleNumber = 0;
+    int m_stickSwitch = 0;
+    int m_governorGain = 0;
+    int m_lowLimitHover = 0;
+    int m_lowLimitIdleUp = 0;
+    int m_workingMode = 0;
+    int m_rpmDisplayMode = 0;
+    int m_throttleDataMode = 0;
+    int m_feedForwardCyclic = 0;
+    int m_rpmUpDelay = 0;
+    int m_rpmDownDelay = 0;
+    int m_startDelay = 0;
+    int m_governorOnRpm = 0;
+    int m_sbus2RpmOut = 0;
+    int m_limitHighDisplay = 0;
+    int m_limitLowDisplay = 0;
+    QString m_limitHighLabel;
+    QString m_limitLowLabel;
+    int m_servoPositionDisplay = 0;
+    QString m_statusText;
+    int m_limitInput = 0;
+    // Carried through the conversions without a control.
+    int m_passByte13 = 0;
+    int m_passByte14 = 0;
+    int m_passByte15 = 0;
+    int m_passByte16 = 0;
+    int m_hiddenFlag3 = 0;
+    int m_hiddenFlag4 = 0;
+    int m_throttleChannel = 2;
+
+    // Control objects that other parts enable and disable.
+    QSlider* m_servoSlider = nullptr;
+    QPushButton* m_setButton = nullptr;
+    QPushButton* m_limitInputCheck = nullptr;
+    QPushButton* m_writeButton = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void reject() override;
+    bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
+
+public:
+    // One message box owned by this window: a string-table entry, or a text.
+    Prompter::Answer ShowMessage(int stringId, Prompter::Icon icon,
+                                 Prompter::Buttons buttons = Prompter::Buttons::Ok);
+    Prompter::Answer ShowText(const QString& text, Prompter::Icon icon,
+                              Prompter::Buttons buttons = Prompter::Buttons::Ok);
+
+private:
+    void BuildMenu();
+    void ConnectControls();
+    void AddSystemMenuItem();
+
+    std::unique_ptr<Ui::CorvanDlg> m_ui;
+    QMenuBar* m_menuBar = nullptr;
+    bool m_ended = false;  // the dialog ended before its loop started
+};

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// Message boxes and file dialogs. The program's own implementation shows the
+// platform's boxes; tests install one that answers from a script.
+class Prompter {
+public:
+    enum class Icon { None, Information, Warning, Error, Question };
+    enum class Buttons { Ok, YesNo };
+    enum class Answer { Ok, Yes, No };
+
+    struct FileChoice {
+        bool chosen = false;
+        QString path;      // full path
+        QString fileName;  // name and extension, without the folder
+    };
+
+    // Set-up shared by the open and save dialogs.
+    struct FileDialog {
+        QString initialName;       // "*.edt"
+        QString defaultExtension;  // "edt"
+        QString filter;            // "TMV-35 Files (*.edt)"
+    };
+
+    virtual ~Prompter() = default;
+    virtual Answer MessageBox(QWidget* owner, const QString& text, Icon icon, Buttons buttons) = 0;
+    virtual FileChoice OpenFile(QWidget* owner, const FileDialog& dialog) = 0;
+    virtual FileChoice SaveFile(QWidget* owner, const FileDialog& dialog) = 0;
+};
+
+// The prompter in force: the platform's own unless a test installed another.
+Prompter& ThePrompter();
+// Installs `prompter` (null puts the platform's back); returns the previous one.
+Prompter* SetPrompter(Prompter* prompter);

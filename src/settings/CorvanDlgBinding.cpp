@@ -1,0 +1,382 @@
+// The main window's settings binding: members <-> controls (the data
+// exchange), members <-> working image (the conversions), and the track bars.
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "app/CorvanDlg.h"
+#include "protocol/Sbus.h"
+#include "res/Strings.h"
+#include "res/resource.h"
+
+namespace {
+
+enum class Exchange { UnsignedText, IntText, StringText, Combo, Radio, Check };
+
+struct ExchangeRow {
+    Exchange kind;
+    int id;  // the control; for a radio group its first button
+    int CorvanDlg::*number = nullptr;
+    QString CorvanDlg::*text = nullptr;
+};
+
+// In the order of the exchange.
+const ExchangeRow kExchange[] = {
+    {Exchange::UnsignedText, IDC_DEVICE_ID},
+    {Exchange::Combo, IDC_SV1_CHANNEL, &CorvanDlg::m_sv1Channel},
+    {Exchange::Combo, IDC_SV2_CHANNEL, &CorvanDlg::m_sv2Channel},
+    {Exchange::Combo, IDC_SV3_CHANNEL, &CorvanDlg::m_sv3Channel},
+    {Exchange::Combo, IDC_SV4_CHANNEL, &CorvanDlg::m_sv4Channel},
+    {Exchange::Combo, IDC_KILL_SWITCH_CHANNEL, &CorvanDlg::m_killSwitchChannel},
+    {Exchange::Combo, IDC_SBUS2_RPM_SLOT, &CorvanDlg::m_sbus2RpmSlot},
+    {Exchange::Combo, IDC_GOVERNOR_RPM_CHANNEL, &CorvanDlg::m_governorRpmChannel},
+    {Exchange::Combo, IDC_GOVERNOR_ONOFF_CHANNEL, &CorvanDlg::m_governorOnOffChannel},
+    {Exchange::Radio, IDC_GOVERNOR_ENABLED, &CorvanDlg::m_governorOperation},
+    {Exchange::Radio, IDC_ONOFF_SWITCH_DISABLED, &CorvanDlg::m_onOffSwitch},
+    {Exchange::Radio, IDC_DIGITAL_SERVO, &CorvanDlg::m_servoType},
+    {Exchange::Radio, IDC_RESPONSE_MODERATE, &CorvanDlg::m_controlResponse},
+    {Exchange::IntText, IDC_RPM1_EDIT, &CorvanDlg::m_rpm1},
+    {Exchange::IntText, IDC_RPM2_EDIT, &CorvanDlg::m_rpm2},
+    {Exchange::IntText, IDC_RPM3_EDIT, &CorvanDlg::m_rpm3},
+    {Exchange::StringText, IDC_GEAR_RATIO_EDIT, nullptr, &CorvanDlg::m_gearRatioText},
+    {Exchange::IntText, IDC_POLE_NUMBER_EDIT, &CorvanDlg::m_poleNumber},
+    {Exchange::IntText, IDC_STICK_SWITCH_EDIT, &CorvanDlg::m_stickSwitch},
+    {Exchange::IntText, IDC_GOVERNOR_GAIN_EDIT, &CorvanDlg::m_governorGain},
+    {Exchange::IntText, IDC_LOW_LIMIT_HOVER_EDIT, &CorvanDlg::m_lowLimitHover},
+    {Exchange::IntText, IDC_LOW_LIMIT_IDLEUP_EDIT, &CorvanDlg::m_lowLimitIdleUp},
+    {Exchange::Radio, IDC_REV_LIMIT_MODE, &CorvanDlg::m_workingMode},
+    {Exchange::Radio, IDC_RPM_DISPLAY_ROTOR, &CorvanDlg::m_rpmDisplayMode},
+    {Exchange::Radio, IDC_THROTTLE_OPTIMIZE, &CorvanDlg::m_throttleDataMode},
+    {Exchange::IntText, IDC_FEED_FORWARD_EDIT, &CorvanDlg::m_feedForwardCyclic},
+    {Exchange::IntText, IDC_RPM_UP_DELAY_EDIT, &CorvanDlg::m_rpmUpDelay},
+    {Exchange::IntText, IDC_RPM_DOWN_DELAY_EDIT, &CorvanDlg::m_rpmDownDelay},
+    {Exchange::IntText, IDC_START_DELAY_EDIT, &CorvanDlg::m_startDelay},
+    {Exchange::IntText, IDC_GOVERNOR_ON_RPM_EDIT, &CorvanDlg::m_governorOnRpm},
+    {Exchange::Radio, IDC_SBUS2_RPM_ACT, &CorvanDlg::m_sbus2RpmOut},
+    {Exchange::IntText, IDC_LIMIT_HIGH_DISPLAY, &CorvanDlg::m_limitHighDisplay},
+    {Exchange::IntText, IDC_LIMIT_LOW_DISPLAY, &CorvanDlg::m_limitLowDisplay},
+    {Exchange::StringText, IDC_LIMIT_HIGH_LABEL, nullptr, &CorvanDlg::m_limitHighLabel},
+    {Exchange::StringText, IDC_LIMIT_LOW_LABEL, nullptr, &CorvanDlg::m_limitLowLabel},
+    {Exchange::IntText, IDC_SERVO_POSITION_DISPLAY, &CorvanDlg::m_servoPositionDisplay},
+    {Exchange::StringText, IDC_STATUS, nullptr, &CorvanDlg::m_statusText},
+    {Exchange::Check, IDC_LIMIT_INPUT, &CorvanDlg::m_limitInput},
+};
+
+// Radio groups by their first button: the buttons in template order.
+const std::vector<int>& RadioGroup(int first) {
+    static const std::vector<std::vector<int>> groups = {
+        {IDC_GOVERNOR_ENABLED, IDC_GOVERNOR_DISABLED},
+        {IDC_ONOFF_SWITCH_DISABLED, IDC_ONOFF_SWITCH_ENABLED},
+        {IDC_DIGITAL_SERVO, IDC_ANALOG_SERVO},
+        {IDC_RPM_DISPLAY_ROTOR, IDC_RPM_DISPLAY_ENGINE},
+        {IDC_REV_LIMIT_MODE, IDC_GOVERNOR_MODE},
+        {IDC_THROTTLE_OPTIMIZE, IDC_THROTTLE_FIXED, IDC_THROTTLE_TXCURVE},
+        {IDC_SBUS2_RPM_ACT, IDC_SBUS2_RPM_INH},
+        {IDC_RESPONSE_MODERATE, IDC_RESPONSE_MIDDLE, IDC_RESPONSE_QUICK, IDC_RESPONSE_SILENT},
+    };
+    for (const auto& group : groups) {
+        if (group.front() == first) return group;
+    }
+    static const std::vector<int> none;
+    return none;
+}
+
+// The track bars with their members (null: the gear ratio, in hundredths).
+struct SliderRow {
+    int id;
+    int CorvanDlg::*member;
+    int minimum;
+    int maximum;
+    int tick;
+};
+
+const SliderRow kSliders[] = {
+    {IDC_RPM1_SLIDER, &CorvanDlg::m_rpm1, 700, 4000, 1000},
+    {IDC_RPM2_SLIDER, &CorvanDlg::m_rpm2, 700, 4000, 1000},
+    {IDC_RPM3_SLIDER, &CorvanDlg::m_rpm3, 700, 4000, 1000},
+    {IDC_GEAR_RATIO_SLIDER, nullptr, 100, 5000, 1000},
+    {IDC_POLE_NUMBER_SLIDER, &CorvanDlg::m_poleNumber, 2, 24, 1},
+    {IDC_STICK_SWITCH_SLIDER, &CorvanDlg::m_stickSwitch, 0, 100, 10},
+    {IDC_GOVERNOR_GAIN_SLIDER, &CorvanDlg::m_governorGain, 10, 100, 10},
+    {IDC_LOW_LIMIT_HOVER_SLIDER, &CorvanDlg::m_lowLimitHover, 0, 80, 10},
+    {IDC_LOW_LIMIT_IDLEUP_SLIDER, &CorvanDlg::m_lowLimitIdleUp, 10, 80, 10},
+    {IDC_FEED_FORWARD_SLIDER, &CorvanDlg::m_feedForwardCyclic, 0, 100, 10},
+    {IDC_RPM_UP_DELAY_SLIDER, &CorvanDlg::m_rpmUpDelay, 2, 20, 10},
+    {IDC_RPM_DOWN_DELAY_SLIDER, &CorvanDlg::m_rpmDownDelay, 2, 20, 10},
+    {IDC_START_DELAY_SLIDER, &CorvanDlg::m_startDelay, 2, 20, 10},
+    {IDC_GOVERNOR_ON_RPM_SLIDER, &CorvanDlg::m_governorOnRpm, 50, 90, 10},
+};
+constexpr int kServoMinimum = 16;
+constexpr int kServoMaximum = 2032;
+constexpr int kServoCentre = 1024;
+constexpr int kServoTick = 224;
+
+// Byte fields: member <-> one image byte, clamped to 0..255 on the way in.
+struct ByteField {
+    int CorvanDlg::*member;
+    std::size_t offset;
+};
+
+const ByteField kByteFields[] = {
+    {&CorvanDlg::m_sv1Channel, 6},         {&CorvanDlg::m_sv2Channel, 7},
+    {&CorvanDlg::m_sv3Channel, 8},         {&CorvanDlg::m_sv4Channel, 9},
+    {&CorvanDlg::m_killSwitchChannel, 10}, {&CorvanDlg::m_governorRpmChannel, 11},
+    {&CorvanDlg::m_governorOnOffChannel, 12},
+    {&CorvanDlg::m_passByte13, 13},        {&CorvanDlg::m_passByte14, 14},
+    {&CorvanDlg::m_passByte15, 15},        {&CorvanDlg::m_passByte16, 16},
+    {&CorvanDlg::m_poleNumber, 50},        {&CorvanDlg::m_feedForwardCyclic, 51},
+    {&CorvanDlg::m_governorOnRpm, 69},     {&CorvanDlg::m_lowLimitIdleUp, 71},
+    {&CorvanDlg::m_rpmUpDelay, 73},        {&CorvanDlg::m_rpmDownDelay, 74},
+    {&CorvanDlg::m_startDelay, 76},        {&CorvanDlg::m_lowLimitHover, 77},
+    {&CorvanDlg::m_stickSwitch, 82},
+};
+
+// Little-endian words, clamped to 0..65535.
+const ByteField kWordFields[] = {
+    {&CorvanDlg::m_rpm1, 32},
+    {&CorvanDlg::m_rpm2, 34},
+    {&CorvanDlg::m_rpm3, 36},
+};
+
+// Two-way choices kept as the inverse of their radio index: bit = 1 when the member is 0.
+struct InvertedBit {
+    int CorvanDlg::*member;
+    std::size_t offset;
+    int bit;
+};
+
+const InvertedBit kInvertedBits[] = {
+    {&CorvanDlg::m_governorOperation, 78, 7}, {&CorvanDlg::m_onOffSwitch, 78, 3},
+    {&CorvanDlg::m_servoType, 79, 0},         {&CorvanDlg::m_workingMode, 78, 6},
+    {&CorvanDlg::m_rpmDisplayMode, 78, 0},    {&CorvanDlg::m_sbus2RpmOut, 80, 5},
+    {&CorvanDlg::m_hiddenFlag3, 80, 3},       {&CorvanDlg::m_hiddenFlag4, 80, 4},
+};
+
+int Clamp(long long value, int maximum) {
+    return static_cast<int>(std::clamp<long long>(value, 0, maximum));
+}
+
+int GearHundredths(double ratio) { return static_cast<int>(std::clamp(std::lround(ratio * 100.0), -2147483647L, 2147483647L)); }
+
+}  // namespace
+
+bool CorvanDlg::UpdateData(bool save) {
+    for (const ExchangeRow& row : kExchange) {
+        if (row.id == IDC_GEAR_RATIO_EDIT) {
+            m_gearRatioText = QString::asprintf("%.2f", m_gearRatio);
+        }
+        switch (row.kind) {
+            case Exchange::UnsignedText: {
+                auto* edit = Item<QLineEdit>(row.id);
+                if (!save) {
+                    edit->setText(QString::number(m_deviceId));
+                    break;
+                }
+                bool ok = false;
+                const unsigned value = edit->text().trimmed().toUInt(&ok);
+                if (!ok || value > 65535) {
+                    ShowMessage(IDS_ID_RANGE, Prompter::Icon::Warning);
+                    edit->setFocus();
+                    return false;
+                }
+                m_deviceId = value;
+                break;
+            }
+            case Exchange::IntText: {
+                auto* edit = Item<QLineEdit>(row.id);
+                if (!save) {
+                    edit->setText(QString::number(this->*row.number));
+                    break;
+                }
+                bool ok = false;
+                const int value = edit->text().trimmed().toInt(&ok);
+                if (!ok) {
+                    ShowMessage(IDS_INTEGER, Prompter::Icon::Warning);
+                    edit->setFocus();
+                    return false;
+                }
+                this->*row.number = value;
+                break;
+            }
+            case Exchange::StringText: {
+                auto* edit = Item<QLineEdit>(row.id);
+                if (save) this->*row.text = edit->text();
+                else edit->setText(this->*row.text);
+                break;
+            }
+            case Exchange::Combo: {
+                auto* combo = Item<QComboBox>(row.id);
+                if (save) {
+                    this->*row.number = combo->currentIndex();
+                } else {
+                    const int index = this->*row.number;
+                    combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
+                }
+                break;
+            }
+            case Exchange::Radio: {
+                const auto& buttons = RadioGroup(row.id);
+                if (save) {
+                    int checked = -1;
+                    for (std::size_t i = 0; i < buttons.size(); ++i) {
+                        if (Item<QAbstractButton>(buttons[i])->isChecked()) checked = static_cast<int>(i);
+                    }
+                    this->*row.number = checked;
+                } else {
+                    // A value that names no button leaves them all unchecked.
+                    QButtonGroup* group = Item<QAbstractButton>(row.id)->group();
+                    const bool exclusive = group != nullptr && group->exclusive();
+                    if (group != nullptr) group->setExclusive(false);
+                    for (std::size_t i = 0; i < buttons.size(); ++i) {
+                        Item<QAbstractButton>(buttons[i])->setChecked(static_cast<int>(i) == this->*row.number);
+                    }
+                    if (group != nullptr) group->setExclusive(exclusive);
+                }
+                break;
+            }
+            case Exchange::Check: {
+                auto* button = Item<QAbstractButton>(row.id);
+                if (save) this->*row.number = button->isChecked() ? 1 : 0;
+                else button->setChecked(this->*row.number != 0);
+                break;
+            }
+        }
+    }
+    return true;
+}
+
+void CorvanDlg::ImageToControls() {
+    const SettingsImage& image = m_governor.m_workImage;
+    m_deviceId = image.deviceId();
+    for (const ByteField& f : kByteFields) this->*f.member = image[f.offset];
+    for (const ByteField& f : kWordFields) this->*f.member = image[f.offset] | (image[f.offset + 1] << 8);
+    for (const InvertedBit& b : kInvertedBits) this->*b.member = 1 - ((image[b.offset] >> b.bit) & 1);
+    m_sbus2RpmSlot = image.sbus2RpmSlot() - 1;
+    m_gearRatio = image.gearRatio() / 100.0;
+    m_throttleDataMode = image.throttleDataMode();
+    m_controlResponse = image.controlResponse();
+    m_governorGain = image.governorGain();
+    m_limitHighDisplay = ServoRawToDisplay(image.servoLimitHigh());
+    m_limitLowDisplay = ServoRawToDisplay(image.servoLimitLow());
+    m_throttleChannel = 2;
+    UpdateData(false);
+}
+
+void CorvanDlg::ControlsToImage() {
+    UpdateData(true);  // packed even when a field failed its check
+    SettingsImage& image = m_governor.m_workImage;
+    image.SetDeviceId(static_cast<std::uint16_t>(std::min(m_deviceId, 65535u)));
+    for (const ByteField& f : kByteFields) image[f.offset] = static_cast<std::uint8_t>(Clamp(this->*f.member, 255));
+    for (const ByteField& f : kWordFields) {
+        const int value = Clamp(this->*f.member, 65535);
+        image[f.offset] = static_cast<std::uint8_t>(value & 0xFF);
+        image[f.offset + 1] = static_cast<std::uint8_t>(value >> 8);
+    }
+    for (const InvertedBit& b : kInvertedBits) {
+        const auto mask = static_cast<std::uint8_t>(1u << b.bit);
+        image[b.offset] = static_cast<std::uint8_t>(this->*b.member == 0 ? (image[b.offset] | mask)
+                                                                        : (image[b.offset] & ~mask));
+    }
+    image.SetSbus2RpmSlot(static_cast<std::uint8_t>(Clamp(m_sbus2RpmSlot, 255) + 1));
+    image.SetGearRatio(static_cast<std::uint16_t>(Clamp(GearHundredths(m_gearRatio), 65535)));
+    image.SetThrottleDataMode(static_cast<std::uint8_t>(m_throttleDataMode & 0x03));
+    // governorGain and controlResponse reach the image only by a preset or a write.
+    UpdateLimitLabels();
+}
+
+void CorvanDlg::SetupSliders() {
+    for (const SliderRow& row : kSliders) {
+        auto* slider = Item<QSlider>(row.id);
+        const QSignalBlocker quiet(slider);
+        slider->setRange(row.minimum, row.maximum);
+        slider->setTickInterval(row.tick);
+        slider->setTickPosition(QSlider::TicksAbove);
+    }
+    const QSignalBlocker quiet(m_servoSlider);
+    m_servoSlider->setRange(kServoMinimum, kServoMaximum);
+    m_servoSlider->setTickInterval(kServoTick);
+    m_servoSlider->setTickPosition(QSlider::TicksAbove);
+    m_servoSlider->setValue(kServoCentre);
+}
+
+void CorvanDlg::UpdateSliders() {
+    for (const SliderRow& row : kSliders) {
+        auto* slider = Item<QSlider>(row.id);
+        const QSignalBlocker quiet(slider);
+        // A value outside the range shows at its nearest end; the member keeps it.
+        slider->setValue(row.member != nullptr ? this->*row.member : GearHundredths(m_gearRatio));
+    }
+    UpdateData(false);
+}
+
+void CorvanDlg::ReadSliders() {
+    for (const SliderRow& row : kSliders) {
+        const int position = Item<QSlider>(row.id)->value();
+        if (row.member != nullptr) this->*row.member = position;
+        else m_gearRatio = position / 100.0;
+    }
+    const int servo = m_servoSlider->value();
+    m_servoPositionDisplay = ServoRawToDisplay(2 * servo + 2816);
+    if (m_throttleChannel >= 0 && m_throttleChannel < static_cast<int>(kSbusChannelCount)) {
+        g_sbusChannels[static_cast<std::size_t>(m_throttleChannel)].store(
+            static_cast<std::uint16_t>(servo), std::memory_order_relaxed);
+    }
+    UpdateData(false);
+}
+
+void CorvanDlg::UpdateLimitLabels() {
+    m_limitHighLabel = LoadString(IDS_LIMIT_HIGH);
+    m_limitLowLabel = LoadString(IDS_LIMIT_LOW);
+    UpdateData(false);
+}
+
+int CorvanDlg::ServoRawToDisplay(int raw) {
+    constexpr int kRawMin = 2848, kRawMax = 6880, kPercentMin = -150, kPercentMax = 150;
+    const int a = (raw - kRawMin) * (kPercentMax - kPercentMin) * 10;
+    const int b = a / (kRawMax - kRawMin);
+    const int c = (b + 5) / 10;
+    return std::abs(c + kPercentMin);
+}
+
+void CorvanDlg::OnHScroll() {
+    ReadSliders();
+    ControlsToImage();
+}
+
+void CorvanDlg::OnSettingChanged() { ControlsToImage(); }
+
+void CorvanDlg::OnSettingClicked() {
+    ControlsToImage();
+    ImageToControls();
+    UpdateSliders();
+}
+
+void CorvanDlg::OnResponsePreset(int response, int gain) {
+    m_governor.m_workImage.SetControlResponse(static_cast<std::uint8_t>(response));
+    m_governor.m_workImage.SetGovernorGain(static_cast<std::uint8_t>(gain));
+    ControlsToImage();
+    ImageToControls();
+    UpdateSliders();
+}
+
+void CorvanDlg::OnNotUsingId() {
+    UpdateData(true);
+    ControlsToImage();
+}
+
+void CorvanDlg::OnInitialize() {
+    if (ShowMessage(IDS_INITIALIZE_QUESTION, Prompter::Icon::Question, Prompter::Buttons::YesNo) !=
+        Prompter::Answer::Yes) {
+        return;
+    }
+    m_governor.m_workImage.ReplaceBlock(kFactoryDefaults);
+    ImageToControls();
+    UpdateSliders();
+    UpdateLimitLabels();
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSlider>
+#include <QTest>
+#include <memory>
+
+#include "app/CorvanDlg.h"
+#include "govsim.h"
+#include "res/Strings.h"
+#include "res/resource.h"
+#include "support/ScriptedPrompter.h"
+#include "support/SimLine.h"
+
+// The real main window, initialised against the simulated governor, shown and
+// active so that keys and shortcuts reach it.
+class DialogFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        govsim_reset();
+        dlg_ = std::make_unique<CorvanDlg>();
+        dlg_->OnInitDialog();
+        ASSERT_TRUE(prompter_.shown.empty()) << "start-up showed a message";
+        dlg_->show();
+        dlg_->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dlg_.get()));
+        govsim_clear_log();
+    }
+
+    CorvanDlg& dlg() { return *dlg_; }
+    SettingsImage& work() { return dlg_->m_governor.m_workImage; }
+    QString Text(int id) { return dlg_->Item<QLineEdit>(id)->text(); }
+    QSlider* Slider(int id) { return dlg_->Item<QSlider>(id); }
+    QAbstractButton* Button(int id) { return dlg_->Item<QAbstractButton>(id); }
+    QComboBox* Combo(int id) { return dlg_->Item<QComboBox>(id); }
+
+    // A move of the user's: the slider's position changes as a drag would change it.
+    void Move(int id, int position) { Slider(id)->setSliderPosition(position); }
+    // Near the left edge: a radio button takes clicks on its indicator and text only.
+    void Click(int id) {
+        QAbstractButton* b = Button(id);
+        QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, QPoint(4, b->height() / 2));
+    }
+    void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(dlg_.get(), static_cast<Qt::Key>(key), modifiers);
+    }
+
+    // The working image set to `image`, shown as a read or a file open shows it.
+    void Show(const SettingsImage& image) {
+        work() = image;
+        dlg_->ImageToControls();
+        dlg_->UpdateSliders();
+        dlg_->UpdateLimitLabels();
+    }
+
+    static SettingsImage Defaults() {
+        SettingsImage image;
+        image.ReplaceBlock(kFactoryDefaults);
+        return image;
+    }
+
+    RecordedSleeps sleeps_;
+    ScriptedPrompter prompter_;
+    std::unique_ptr<CorvanDlg> dlg_;
+};

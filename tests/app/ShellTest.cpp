@@ -1,0 +1,206 @@
+#include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTimer>
+
+#include "app/CAboutDlg.h"
+#include "app/DialogFixture.h"
+
+namespace {
+
+using Shell = DialogFixture;
+
+TEST_F(Shell, StartsWithWritingAndLimitInputDisabled) {
+    EXPECT_EQ(dlg().windowTitle(), "Tavrin 1.0");
+    EXPECT_FALSE(Button(IDC_WRITE)->isEnabled());
+    EXPECT_FALSE(Button(IDC_LIMIT_INPUT)->isEnabled());
+    EXPECT_FALSE(dlg().MenuCommand(ID_CONNECT_WRITE)->isEnabled());
+    EXPECT_FALSE(Slider(IDC_SERVO_SLIDER)->isEnabled());
+    EXPECT_FALSE(Button(IDC_LIMIT_SET)->isEnabled());
+    EXPECT_TRUE(Button(IDC_READ)->isEnabled());
+    EXPECT_EQ(govsim_is_open(), 1) << "the adapter was opened";
+    EXPECT_EQ(Text(IDC_LIMIT_HIGH_LABEL), "上");
+    EXPECT_EQ(Text(IDC_LIMIT_LOW_LABEL), "下");
+    EXPECT_EQ(Slider(IDC_SERVO_SLIDER)->value(), 1024);
+    // Nothing was read yet: every settings track bar at the lower end of its range.
+    EXPECT_EQ(Slider(IDC_RPM1_SLIDER)->value(), 700);
+    EXPECT_EQ(Slider(IDC_GEAR_RATIO_SLIDER)->value(), 100);
+    EXPECT_EQ(Text(IDC_GEAR_RATIO_EDIT), "0.00");
+    EXPECT_EQ(Combo(IDC_SV1_CHANNEL)->currentText(), "1");
+    EXPECT_TRUE(Button(IDC_GOVERNOR_ENABLED)->isChecked());
+}
+
+TEST_F(Shell, CtrlWIsInertWhileWritingIsDisabled) {
+    QSignalSpy write(dlg().MenuCommand(ID_CONNECT_WRITE), &QAction::triggered);
+    QSignalSpy open(dlg().MenuCommand(ID_FILE_OPEN), &QAction::triggered);
+    Key(Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(write.count(), 0);
+    EXPECT_TRUE(SimWrites().empty());
+
+    dlg().EnableWriteControls(true);
+    prompter_.files.push_back({});  // the open dialog is cancelled
+    Key(Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(open.count(), 1) << "the other accelerators work from the start";
+}
+
+// Every control of the window, by number, with its kind and text.
+TEST_F(Shell, EveryControlIsThereWithItsText) {
+    struct Control {
+        int id;
+        const char* kind;
+        const char* text;
+    };
+    const Control controls[] = {
+        {IDC_DEVICE_ID, "QLineEdit", nullptr},
+        {IDC_NOT_USING_ID, "QCheckBox", nullptr},
+        {IDC_SV1_CHANNEL, "QComboBox", nullptr}, {IDC_SV2_CHANNEL, "QComboBox", nullptr},
+        {IDC_SV3_CHANNEL, "QComboBox", nullptr}, {IDC_SV4_CHANNEL, "QComboBox", nullptr},
+        {IDC_KILL_SWITCH_CHANNEL, "QComboBox", nullptr}, {IDC_GOVERNOR_RPM_CHANNEL, "QComboBox", nullptr},
+        {IDC_GOVERNOR_ONOFF_CHANNEL, "QComboBox", nullptr}, {IDC_SBUS2_RPM_SLOT, "QComboBox", nullptr},
+        {IDC_GOVERNOR_ENABLED, "QRadioButton", "有効"}, {IDC_GOVERNOR_DISABLED, "QRadioButton", "無効"},
+        {IDC_ONOFF_SWITCH_DISABLED, "QRadioButton", "無効"}, {IDC_ONOFF_SWITCH_ENABLED, "QRadioButton", "有効"},
+        {IDC_DIGITAL_SERVO, "QRadioButton", "デジタルサーボ"}, {IDC_ANALOG_SERVO, "QRadioButton", "アナログサーボ"},
+        {IDC_RPM_DISPLAY_ROTOR, "QRadioButton", "メインローター"}, {IDC_RPM_DISPLAY_ENGINE, "QRadioButton", "エンジン"},
+        {IDC_REV_LIMIT_MODE, "QRadioButton", "レブリミットモード"}, {IDC_GOVERNOR_MODE, "QRadioButton", "ガバナーモード"},
+        {IDC_THROTTLE_OPTIMIZE, "QRadioButton", "Optimize"}, {IDC_THROTTLE_FIXED, "QRadioButton", "Fixed"},
+        {IDC_THROTTLE_TXCURVE, "QRadioButton", "Tx.Curve"},
+        {IDC_SBUS2_RPM_ACT, "QRadioButton", "ACT"}, {IDC_SBUS2_RPM_INH, "QRadioButton", "INH"},
+        {IDC_RESPONSE_MODERATE, "QRadioButton", "Moderate"}, {IDC_RESPONSE_MIDDLE, "QRadioButton", "Middle"},
+        {IDC_RESPONSE_QUICK, "QRadioButton", "Quick"}, {IDC_RESPONSE_SILENT, "QRadioButton", "Silent"},
+        {IDC_RPM1_SLIDER, "QSlider", nullptr}, {IDC_RPM1_EDIT, "QLineEdit", nullptr},
+        {IDC_RPM2_SLIDER, "QSlider", nullptr}, {IDC_RPM2_EDIT, "QLineEdit", nullptr},
+        {IDC_RPM3_SLIDER, "QSlider", nullptr}, {IDC_RPM3_EDIT, "QLineEdit", nullptr},
+        {IDC_GEAR_RATIO_SLIDER, "QSlider", nullptr}, {IDC_GEAR_RATIO_EDIT, "QLineEdit", nullptr},
+        {IDC_POLE_NUMBER_SLIDER, "QSlider", nullptr}, {IDC_POLE_NUMBER_EDIT, "QLineEdit", nullptr},
+        {IDC_STICK_SWITCH_SLIDER, "QSlider", nullptr}, {IDC_STICK_SWITCH_EDIT, "QLineEdit", nullptr},
+        {IDC_GOVERNOR_GAIN_SLIDER, "QSlider", nullptr}, {IDC_GOVERNOR_GAIN_EDIT, "QLineEdit", nullptr},
+        {IDC_LOW_LIMIT_HOVER_SLIDER, "QSlider", nullptr}, {IDC_LOW_LIMIT_HOVER_EDIT, "QLineEdit", nullptr},
+        {IDC_LOW_LIMIT_IDLEUP_SLIDER, "QSlider", nullptr}, {IDC_LOW_LIMIT_IDLEUP_EDIT, "QLineEdit", nullptr},
+        {IDC_FEED_FORWARD_SLIDER, "QSlider", nullptr}, {IDC_FEED_FORWARD_EDIT, "QLineEdit", nullptr},
+        {IDC_RPM_UP_DELAY_SLIDER, "QSlider", nullptr}, {IDC_RPM_UP_DELAY_EDIT, "QLineEdit", nullptr},
+        {IDC_RPM_DOWN_DELAY_SLIDER, "QSlider", nullptr}, {IDC_RPM_DOWN_DELAY_EDIT, "QLineEdit", nullptr},
+        {IDC_START_DELAY_SLIDER, "QSlider", nullptr}, {IDC_START_DELAY_EDIT, "QLineEdit", nullptr},
+        {IDC_GOVERNOR_ON_RPM_SLIDER, "QSlider", nullptr}, {IDC_GOVERNOR_ON_RPM_EDIT, "QLineEdit", nullptr},
+        {IDC_LIMIT_HIGH_LABEL, "QLineEdit", nullptr}, {IDC_LIMIT_HIGH_DISPLAY, "QLineEdit", nullptr},
+        {IDC_LIMIT_LOW_LABEL, "QLineEdit", nullptr}, {IDC_LIMIT_LOW_DISPLAY, "QLineEdit", nullptr},
+        {IDC_SERVO_POSITION_DISPLAY, "QLineEdit", nullptr}, {IDC_SERVO_SLIDER, "QSlider", nullptr},
+        {IDC_LIMIT_INPUT, "QPushButton", "入力"}, {IDC_LIMIT_SET, "QPushButton", "設定"},
+        {IDC_READ, "QPushButton", "読み込み"}, {IDC_WRITE, "QPushButton", "書き込み"},
+        {IDC_STATUS, "QLineEdit", nullptr}, {IDC_LOGO, "QLabel", nullptr},
+    };
+    for (const Control& c : controls) {
+        QWidget* w = dlg().Item(c.id);
+        ASSERT_NE(w, nullptr) << c.id;
+        EXPECT_STREQ(w->metaObject()->className(), c.kind) << c.id;
+        if (c.text != nullptr) {
+            EXPECT_EQ(qobject_cast<QAbstractButton*>(w)->text(), QString::fromUtf8(c.text)) << c.id;
+        }
+        if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+            EXPECT_TRUE(edit->isReadOnly()) << c.id;
+        }
+        if (auto* button = qobject_cast<QPushButton*>(w)) {
+            EXPECT_FALSE(button->isDefault() || button->autoDefault()) << c.id;
+        }
+    }
+    EXPECT_FALSE(dlg().Item(IDC_NOT_USING_ID)->isVisible()) << "present and hidden";
+    EXPECT_TRUE(Button(IDC_LIMIT_INPUT)->isCheckable()) << "a push-like check box";
+    EXPECT_FALSE(dlg().Item<QLabel>(IDC_LOGO)->pixmap().isNull());
+    EXPECT_EQ(Combo(IDC_SV1_CHANNEL)->count(), 18);
+    EXPECT_EQ(Combo(IDC_SV1_CHANNEL)->itemText(16), "DG1");
+    EXPECT_EQ(Combo(IDC_SBUS2_RPM_SLOT)->count(), 31);
+    EXPECT_EQ(Combo(IDC_SBUS2_RPM_SLOT)->itemText(30), "31");
+
+    QStringList titles;
+    for (auto* box : dlg().findChildren<QGroupBox*>()) titles << box->title();
+    for (const char* title : {"ID", "S.BUSベーシック設定", "チャンネル設定", "ガバナーベーシック設定",
+                              "ガバナーエクスパート設定", "サーボリミットポイント設定", "SBUS2 rpm アウト",
+                              "ガバナー動作", "制御レスポンス", "スロットルデータモード"}) {
+        EXPECT_TRUE(titles.contains(QString::fromUtf8(title))) << title;
+    }
+    QStringList labels;
+    for (auto* label : dlg().findChildren<QLabel*>()) labels << label->text();
+    for (const char* text : {"SV1", "キルスイッチ", "ガバナrpm", "ガバナON/OFF", "SBUS2 rpm スロット",
+                             "回転数設定1", "ギヤ比設定", "ポールナンバー", "スティックスイッチ", "ガバナーゲイン",
+                             "ローリミットホバリング", "ローリミットアイドルアップ", "回転数アップディレー",
+                             "回転数ダウンディレー", "スタートディレー", "ガバナーオン回転数設定",
+                             "フィードフォワードサイクリック", "サーボ位置", "Tavrin  Ver.1.0", "rpm", "t",
+                             "p", "%", "Frm", "n"}) {
+        EXPECT_TRUE(labels.contains(QString::fromUtf8(text))) << text;
+    }
+}
+
+TEST_F(Shell, MenuHasItsTextsCommandsAndShortcuts) {
+    struct Item {
+        int id;
+        const char* text;
+        const char* shortcut;
+    };
+    const Item items[] = {
+        {ID_FILE_INITIALIZE, "初期化(&I)...", ""},
+        {ID_FILE_OPEN, "開く(&O)...\tCtrl+O", "Ctrl+O"},
+        {ID_FILE_SAVE, "保存(&S)\tCtrl+S", "Ctrl+S"},
+        {ID_FILE_SAVE_AS, "名前をつけて保存(&A)...", ""},
+        {ID_APP_EXIT, "終了(&X)\tAlt+F4", ""},
+        {ID_CONNECT_READ, "読み込み(&R)\tCtrl+R", "Ctrl+R"},
+        {ID_CONNECT_WRITE, "書き込み(&W)\tCtrl+W", "Ctrl+W"},
+        {ID_APP_ABOUT, "バージョン情報(&A)", ""},
+    };
+    for (const Item& item : items) {
+        QAction* action = dlg().MenuCommand(item.id);
+        ASSERT_NE(action, nullptr) << item.id;
+        EXPECT_EQ(action->text(), QString::fromUtf8(item.text)) << item.id;
+        EXPECT_EQ(action->shortcut().toString(), item.shortcut) << item.id;
+    }
+    QStringList popups;
+    for (QAction* a : dlg().findChild<QMenuBar*>()->actions()) popups << a->text();
+    EXPECT_EQ(popups, QStringList({"ファイル(&F)", "接続(&C)", "ヘルプ(&H)"}));
+}
+
+TEST_F(Shell, AboutBoxComesFromTheHelpMenu) {
+    QString shownText;
+    QTimer::singleShot(0, [&] {
+        auto* about = qobject_cast<CAboutDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(about, nullptr);
+        for (auto* label : about->findChildren<QLabel*>()) shownText += label->text();
+        about->accept();
+    });
+    dlg().MenuCommand(ID_APP_ABOUT)->trigger();
+    EXPECT_TRUE(shownText.contains("Tavrin Version 1.0"));
+}
+
+TEST_F(Shell, EnterAwayFromPushButtonsEndsTheDialogAsOk) {
+    Combo(IDC_SV1_CHANNEL)->setFocus();
+    Key(Qt::Key_Return);
+    EXPECT_EQ(dlg().result(), QDialog::Accepted);
+    EXPECT_FALSE(dlg().isVisible());
+}
+
+TEST_F(Shell, EnterOnAPushButtonClicksIt) {
+    QSignalSpy clicked(Button(IDC_READ), &QAbstractButton::clicked);
+    Button(IDC_READ)->setFocus();
+    prompter_.answers.clear();
+    govsim_set_fault(GOVSIM_FAULT_GOVERNOR_ABSENT, 1);  // the read fails quickly
+    Key(Qt::Key_Return);
+    EXPECT_EQ(clicked.count(), 1);
+    EXPECT_TRUE(dlg().isVisible());
+}
+
+TEST_F(Shell, EscapeAndTheCloseBoxEndTheDialogAsCancel) {
+    Key(Qt::Key_Escape);
+    EXPECT_EQ(dlg().result(), QDialog::Rejected);
+    EXPECT_FALSE(dlg().isVisible());
+
+    dlg().show();
+    dlg().setResult(QDialog::Accepted);
+    dlg().close();
+    EXPECT_EQ(dlg().result(), QDialog::Rejected);
+    EXPECT_FALSE(dlg().isVisible());
+}
+
+}  // namespace

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QString>
+#include <deque>
+#include <vector>
+
+#include "platform/Prompter.h"
+
+// Answers message boxes and file dialogs from a script and records what was
+// shown. Installed for its lifetime.
+class ScriptedPrompter : public Prompter {
+public:
+    struct Shown {
+        QString text;
+        Icon icon;
+        Buttons buttons;
+    };
+
+    ScriptedPrompter() { previous_ = SetPrompter(this); }
+    ~ScriptedPrompter() override { SetPrompter(previous_); }
+    ScriptedPrompter(const ScriptedPrompter&) = delete;
+    ScriptedPrompter& operator=(const ScriptedPrompter&) = delete;
+
+    Answer MessageBox(QWidget*, const QString& text, Icon icon, Buttons buttons) override {
+        shown.push_back({text, icon, buttons});
+        if (buttons == Buttons::Ok) return Answer::Ok;
+        if (answers.empty()) {
+            unexpectedQuestions.push_back(text);
+            return Answer::No;
+        }
+        const Answer a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+
+    FileChoice OpenFile(QWidget*, const FileDialog& dialog) override { return NextFile(dialog); }
+    FileChoice SaveFile(QWidget*, const FileDialog& dialog) override { return NextFile(dialog); }
+
+    std::vector<QString> Texts() const {
+        std::vector<QString> out;
+        for (const auto& s : shown) out.push_back(s.text);
+        return out;
+    }
+
+    std::vector<Shown> shown;
+    std::deque<Answer> answers;           // for Yes/No questions, in order
+    std::deque<FileChoice> files;         // for file dialogs, in order
+    std::vector<FileDialog> fileDialogs;  // how each file dialog was set up
+    std::vector<QString> unexpectedQuestions;
+
+private:
+    FileChoice NextFile(const FileDialog& dialog) {
+        fileDialogs.push_back(dialog);
+        if (files.empty()) return {};
+        FileChoice c = files.front();
+        files.pop_front();
+        return c;
+    }
+
+    Prompter* previous_;
+};
