@@ -118,6 +118,7 @@ struct Sim {
             {"model", GOVSIM_FAULT_MODEL_CODE},          {"broken-checksum", GOVSIM_FAULT_BROKEN_CHECKSUM},
             {"marker", GOVSIM_FAULT_WRONG_MARKER},       {"garbage-echo", GOVSIM_FAULT_GARBAGE_ECHO},
             {"partial", GOVSIM_FAULT_PARTIAL_ANSWER},    {"trickle", GOVSIM_FAULT_TRICKLE},
+            {"ignore-pages", GOVSIM_FAULT_IGNORE_PAGES},
         };
         std::string all(list);
         std::size_t start = 0;
@@ -265,7 +266,7 @@ struct Sim {
         if (!request && (flags & 0x1F) == 0) {
             std::size_t stored = 0;
             for (std::size_t p = 0; p < pending.size(); ++p) {
-                if (!pendingSet[p]) continue;
+                if (!pendingSet[p] || Fault(GOVSIM_FAULT_IGNORE_PAGES)) continue;
                 for (std::size_t i = 0; i < CommandFrame::kPayloadSize; ++i) {
                     memory[4 + 9 * p + i] = pending[p][i];
                 }

@@ -37,7 +37,8 @@ enum govsim_fault {
     GOVSIM_FAULT_GARBAGE_ECHO = 9,     /* the echo before an answer is noise */
     GOVSIM_FAULT_PARTIAL_ANSWER = 10,  /* arg N: only the first N answer bytes come */
     GOVSIM_FAULT_TRICKLE = 11,         /* arg: ms between answer bytes */
-    GOVSIM_FAULT_COUNT = 12
+    GOVSIM_FAULT_IGNORE_PAGES = 12,    /* the closing frame stores nothing */
+    GOVSIM_FAULT_COUNT = 13
 };
 
 enum govsim_log_kind {

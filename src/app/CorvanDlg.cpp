@@ -145,6 +145,13 @@ void CorvanDlg::OnCommand(int id) {
         case ID_APP_EXIT: OnExit(); break;
         case ID_APP_ABOUT: OnAbout(); break;
         case ID_FILE_INITIALIZE: OnInitialize(); break;
+        case IDC_READ:
+        case ID_CONNECT_READ: OnRead(); break;
+        case IDC_WRITE:
+        case ID_CONNECT_WRITE: OnWrite(); break;
+        case ID_FILE_OPEN: OnFileOpen(); break;
+        case ID_FILE_SAVE: OnFileSave(); break;
+        case ID_FILE_SAVE_AS: OnFileSaveAs(); break;
         default: break;
     }
 }

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "platform/Prompter.h"
@@ -64,6 +65,16 @@ public:
     void OnResponsePreset(int response, int gain);
     void OnNotUsingId();
     void OnInitialize();
+
+    // --- operations ---
+    void OnRead();
+    void OnWrite();
+    void OnFileOpen();
+    void OnFileSave();
+    void OnFileSaveAs();
+    // Reports its own failures; true when the file's bytes reached the image.
+    bool LoadSettingsFile(const QString& path);
+    void SaveSettingsFile(const QString& path);
 
     VT355 m_governor;
     QString m_filePath;
@@ -143,6 +154,9 @@ public:
                               Prompter::Buttons buttons = Prompter::Buttons::Ok);
 
 private:
+    // Runs a governor operation and reports its failure, if any, by type in
+    // one message box; `ioError` is the message for a read or write failure.
+    void RunLinkOperation(int ioError, const std::function<void()>& operation);
     void BuildMenu();
     void ConnectControls();
     void AddSystemMenuItem();

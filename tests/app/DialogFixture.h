@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSlider>
@@ -20,7 +21,11 @@
 // active so that keys and shortcuts reach it.
 class DialogFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { OpenWindow(); }
+
+    // A fresh governor and a fresh window, the previous one closed first.
+    void OpenWindow() {
+        dlg_.reset();
         govsim_reset();
         dlg_ = std::make_unique<CorvanDlg>();
         dlg_->OnInitDialog();
@@ -29,6 +34,7 @@ protected:
         dlg_->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(dlg_.get()));
         govsim_clear_log();
+        RecordedSleeps::waits().clear();
     }
 
     CorvanDlg& dlg() { return *dlg_; }

@@ -1,0 +1,78 @@
+// Reading the governor's settings into the window and writing them back.
+#include <algorithm>
+#include <array>
+
+#include "app/CorvanDlg.h"
+#include "link/CTX8.h"
+#include "link/CompatibilityError.h"
+#include "ops/WaitCursor.h"
+#include "platform/Sleep.h"
+#include "res/resource.h"
+
+namespace {
+
+constexpr std::size_t kPreambleSize = 1000;
+constexpr std::uint8_t kPreambleByte = 0x55;
+constexpr unsigned long kAfterPreambleMs = 1500;
+constexpr unsigned long kBeforeVerifyMs = 500;
+
+}  // namespace
+
+void CorvanDlg::RunLinkOperation(int ioError, const std::function<void()>& operation) {
+    try {
+        operation();
+    } catch (const CompatibilityError&) {
+        ShowMessage(IDS_INCOMPATIBLE, Prompter::Icon::Error);
+    } catch (const CTX8::OpenError&) {
+        ShowMessage(IDS_NO_ADAPTER, Prompter::Icon::Error);
+    } catch (const CTX8::ReadError&) {
+        ShowMessage(ioError, Prompter::Icon::Error);
+    } catch (const CTX8::WriteError&) {
+        ShowMessage(ioError, Prompter::Icon::Error);
+    } catch (const CTX8::ConnectionError&) {
+        ShowMessage(IDS_ADAPTER_FAULT, Prompter::Icon::Error);
+    }
+}
+
+void CorvanDlg::OnRead() {
+    const WaitCursor wait;
+    RunLinkOperation(IDS_READ_ERROR, [this] {
+        std::array<unsigned char, kPreambleSize> preamble;
+        preamble.fill(kPreambleByte);
+        g_adapter.Write(preamble.data(), preamble.size());
+        platform::Sleep(kAfterPreambleMs);
+        m_governor.ReadOut(true);
+
+        m_governor.m_workImage = m_governor.m_deviceImage;
+        m_statusText.clear();
+        m_readDone = true;
+        EnableWriteControls(true);
+        ImageToControls();
+        UpdateSliders();
+        UpdateLimitLabels();
+        ShowMessage(IDS_READ_DONE, Prompter::Icon::Information);
+    });
+}
+
+void CorvanDlg::OnWrite() {
+    ControlsToImage();
+    UpdateData(true);
+    SettingsImage& work = m_governor.m_workImage;
+    work.SetControlResponse(static_cast<std::uint8_t>(std::clamp(m_controlResponse, 0, 3)));
+    work.SetGovernorGain(static_cast<std::uint8_t>(std::clamp(m_governorGain, 0, 255)));
+
+    const WaitCursor wait;
+    RunLinkOperation(IDS_WRITE_ERROR, [this] {
+        m_governor.WriteIn(false);
+        platform::Sleep(kBeforeVerifyMs);
+        m_governor.ReadOut(true);
+        if (!m_governor.m_deviceImage.SameSettings(m_governor.m_workImage)) {
+            throw CTX8::WriteError();  // the governor did not keep what was sent
+        }
+        m_statusText.clear();
+        ImageToControls();
+        UpdateSliders();
+        UpdateLimitLabels();
+        ShowMessage(IDS_WRITE_DONE, Prompter::Icon::Information);
+    });
+}

@@ -1,0 +1,95 @@
+// Settings files: the 85 bytes of the working image, as they are.
+#include <array>
+#include <filesystem>
+
+#include "app/CorvanDlg.h"
+#include "platform/FileIo.h"
+#include "res/Strings.h"
+#include "res/resource.h"
+
+namespace {
+
+const Prompter::FileDialog kEdtDialog = {
+    QStringLiteral("*.edt"),
+    QStringLiteral("edt"),
+    QStringLiteral("TMV-35 Files (*.edt)"),
+};
+
+std::filesystem::path NativePath(const QString& path) { return std::filesystem::path(path.toStdU16String()); }
+
+}  // namespace
+
+void CorvanDlg::OnFileOpen() {
+    const Prompter::FileChoice choice = ThePrompter().OpenFile(this, kEdtDialog);
+    if (!choice.chosen) return;
+    if (!platform::CanOpenForReading(NativePath(choice.path))) {
+        ShowMessage(IDS_FILE_READ_ERROR, Prompter::Icon::Error);
+        return;
+    }
+    // A file that could not be read is not remembered, so that a later Save
+    // cannot overwrite it; the window keeps what it showed.
+    if (!LoadSettingsFile(choice.path)) return;
+    m_filePath = choice.path;
+    m_hasFilePath = true;
+    ImageToControls();
+    UpdateSliders();
+    UpdateLimitLabels();
+}
+
+bool CorvanDlg::LoadSettingsFile(const QString& path) {
+    std::array<std::uint8_t, SettingsImage::kSize> buffer{};  // a short file reads as zeros
+    switch (platform::ReadPrefix(NativePath(path), buffer)) {
+        case platform::FileResult::Ok:
+            m_governor.m_workImage.ReplaceBlockFrom(buffer);
+            return true;
+        case platform::FileResult::DiskFull:
+            ShowMessage(IDS_DISK_FULL, Prompter::Icon::Error);
+            return false;
+        case platform::FileResult::CannotOpen:
+        case platform::FileResult::FileError:
+            ShowMessage(IDS_FILE_READ_ERROR, Prompter::Icon::Error);
+            return false;
+    }
+    ShowMessage(IDS_UNKNOWN_ERROR, Prompter::Icon::Error);
+    return false;
+}
+
+void CorvanDlg::OnFileSave() {
+    if (m_hasFilePath) {
+        SaveSettingsFile(m_filePath);
+    } else {
+        OnFileSaveAs();
+    }
+}
+
+void CorvanDlg::OnFileSaveAs() {
+    const Prompter::FileChoice choice = ThePrompter().SaveFile(this, kEdtDialog);
+    if (!choice.chosen) return;
+    // Anything already there is asked about, readable or not.
+    if (platform::PathExists(NativePath(choice.path))) {
+        const QString question =
+            LoadString(IDS_OVERWRITE_PREFIX) + choice.fileName + LoadString(IDS_OVERWRITE_SUFFIX);
+        if (ShowText(question, Prompter::Icon::Warning, Prompter::Buttons::YesNo) != Prompter::Answer::Yes) {
+            return;
+        }
+    }
+    SaveSettingsFile(choice.path);
+    // Remembered even when the save failed: a later Save tries the same path again.
+    m_filePath = choice.path;
+    m_hasFilePath = true;
+}
+
+void CorvanDlg::SaveSettingsFile(const QString& path) {
+    switch (platform::ReplaceContents(NativePath(path), m_governor.m_workImage.bytes())) {
+        case platform::FileResult::Ok:
+            return;
+        case platform::FileResult::DiskFull:
+            ShowMessage(IDS_DISK_FULL, Prompter::Icon::Error);
+            return;
+        case platform::FileResult::CannotOpen:
+        case platform::FileResult::FileError:
+            ShowMessage(IDS_FILE_WRITE_ERROR, Prompter::Icon::Error);
+            return;
+    }
+    ShowMessage(IDS_UNKNOWN_ERROR, Prompter::Icon::Error);
+}

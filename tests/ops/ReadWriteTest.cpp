@@ -1,0 +1,169 @@
+#include <QAction>
+
+#include "app/DialogFixture.h"
+#include "support/Hex.h"
+
+namespace {
+
+class ReadWrite : public DialogFixture {
+protected:
+    // What was shown, as string numbers; -1 for a text the table does not hold.
+    std::vector<int> Messages() const {
+        std::vector<int> out;
+        for (const auto& s : prompter_.shown) {
+            int id = -1;
+            for (int candidate : {IDS_READ_DONE, IDS_WRITE_DONE, IDS_INCOMPATIBLE, IDS_READ_ERROR,
+                                  IDS_WRITE_ERROR, IDS_NO_ADAPTER, IDS_ADAPTER_FAULT}) {
+                if (s.text == LoadString(candidate)) id = candidate;
+            }
+            out.push_back(id);
+        }
+        return out;
+    }
+
+    void ReadOk() {
+        Key(Qt::Key_R, Qt::ControlModifier);
+        ASSERT_EQ(Messages(), std::vector<int>{IDS_READ_DONE});
+        prompter_.shown.clear();
+        RecordedSleeps::waits().clear();
+        govsim_clear_log();
+    }
+
+    // Flags of the command frames on the line, unmirrored.
+    static std::vector<int> FrameFlags() {
+        std::vector<int> out;
+        for (const auto& w : SimWrites()) {
+            if (w.size() == 17 && w[0] == 0x9F) out.push_back(ReverseBits(w[15]));
+        }
+        return out;
+    }
+};
+
+TEST_F(ReadWrite, ReadShowsTheGovernorsSettings) {
+    Click(IDC_READ);
+
+    EXPECT_EQ(Messages(), std::vector<int>{IDS_READ_DONE});
+    EXPECT_EQ(prompter_.shown[0].icon, Prompter::Icon::Information);
+    EXPECT_EQ(Text(IDC_DEVICE_ID), "4660");
+    EXPECT_EQ(Text(IDC_RPM1_EDIT), "2000");
+    EXPECT_EQ(Text(IDC_GEAR_RATIO_EDIT), "8.00");
+    EXPECT_EQ(Slider(IDC_RPM2_SLIDER)->value(), 1500);
+    EXPECT_TRUE(Button(IDC_RESPONSE_MIDDLE)->isChecked());
+    EXPECT_EQ(Text(IDC_LIMIT_HIGH_DISPLAY), "100");
+    EXPECT_TRUE(Button(IDC_WRITE)->isEnabled());
+    EXPECT_TRUE(Button(IDC_LIMIT_INPUT)->isEnabled());
+    EXPECT_TRUE(dlg().MenuCommand(ID_CONNECT_WRITE)->isEnabled());
+    EXPECT_TRUE(dlg().m_readDone);
+    EXPECT_EQ(work(), dlg().m_governor.m_deviceImage);
+
+    EXPECT_EQ(RecordedSleeps::waits(), std::vector<unsigned long>{1500});
+    const auto writes = SimWrites();
+    ASSERT_EQ(writes.size(), 2u);
+    EXPECT_EQ(writes[0], std::vector<std::uint8_t>(1000, 0x55));
+    EXPECT_EQ(ToHex(writes[1]), "9F 00 B1 00 00 00 00 00 00 00 00 00 00 00 00 E0 36");
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the wait cursor is gone";
+}
+
+TEST_F(ReadWrite, MenuAndShortcutReachTheCommands) {
+    dlg().MenuCommand(ID_CONNECT_READ)->trigger();
+    EXPECT_EQ(Messages(), std::vector<int>{IDS_READ_DONE});
+    Key(Qt::Key_W, Qt::ControlModifier);
+    dlg().MenuCommand(ID_CONNECT_WRITE)->trigger();
+    Click(IDC_WRITE);
+    EXPECT_EQ(Messages(), (std::vector<int>{IDS_READ_DONE, IDS_WRITE_DONE, IDS_WRITE_DONE, IDS_WRITE_DONE}));
+}
+
+TEST_F(ReadWrite, WriteSendsTheEditedSettingsAndVerifiesThem) {
+    ReadOk();
+    Move(IDC_RPM1_SLIDER, 2500);
+    Move(IDC_GOVERNOR_GAIN_SLIDER, 70);  // reaches the image with the write
+    work().SetSpare84(0x77);             // never comes back: not a difference
+
+    Key(Qt::Key_W, Qt::ControlModifier);
+
+    EXPECT_EQ(Messages(), std::vector<int>{IDS_WRITE_DONE});
+    EXPECT_EQ(prompter_.shown[0].icon, Prompter::Icon::Information);
+    const auto memory = SimMemory();
+    EXPECT_EQ(memory[32] | (memory[33] << 8), 2500);
+    EXPECT_EQ(memory[60], 70);
+    EXPECT_EQ(memory[84], 0x77);
+    EXPECT_NE(dlg().m_governor.m_deviceImage.checksum(), work().checksum()) << "the governor keeps its own";
+    EXPECT_EQ(Text(IDC_GOVERNOR_GAIN_EDIT), "70");
+
+    std::vector<unsigned long> waits(9, 100);
+    waits.push_back(500);
+    EXPECT_EQ(RecordedSleeps::waits(), waits);
+    const std::vector<int> flags = {0xE9, 0x89, 0x89, 0x89, 0x89, 0x89, 0x89, 0x89, 0x89, 0x80, 0x07};
+    EXPECT_EQ(FrameFlags(), flags) << "the verifying read-out follows the closing frame";
+}
+
+TEST_F(ReadWrite, WriteClampsGainAndResponseBeforeSending) {
+    ReadOk();
+    dlg().m_controlResponse = -1;
+    dlg().UpdateData(false);  // no response button checked
+    dlg().Item<QLineEdit>(IDC_GOVERNOR_GAIN_EDIT)->setText("300");
+
+    Click(IDC_WRITE);
+    EXPECT_EQ(SimMemory()[60], 255);
+    EXPECT_EQ(SimMemory()[80] & 0x03, 0);
+    EXPECT_EQ(Messages(), std::vector<int>{IDS_WRITE_DONE});
+}
+
+// Every failure ends in one message chosen by its kind; nothing else changes.
+TEST_F(ReadWrite, FailuresMapToTheirMessage) {
+    enum class Op { Read, Write };
+    struct Case {
+        const char* name;
+        int fault;
+        int arg;
+        Op op;
+        int message;
+    };
+    const Case cases[] = {
+        {"no governor, read", GOVSIM_FAULT_GOVERNOR_ABSENT, 1, Op::Read, IDS_READ_ERROR},
+        {"no governor, write", GOVSIM_FAULT_GOVERNOR_ABSENT, 1, Op::Write, IDS_WRITE_ERROR},
+        {"foreign model, read", GOVSIM_FAULT_MODEL_CODE, 0x8E, Op::Read, IDS_INCOMPATIBLE},
+        {"foreign model, write", GOVSIM_FAULT_MODEL_CODE, 0x8E, Op::Write, IDS_INCOMPATIBLE},
+        {"purge fails, read", GOVSIM_FAULT_PURGE_FAILS, 1, Op::Read, IDS_ADAPTER_FAULT},
+        {"purge fails, write", GOVSIM_FAULT_PURGE_FAILS, 1, Op::Write, IDS_ADAPTER_FAULT},
+        {"preamble write fails", GOVSIM_FAULT_WRITE_FAILS, 1, Op::Read, IDS_READ_ERROR},
+        {"page write fails", GOVSIM_FAULT_WRITE_FAILS, 3, Op::Write, IDS_WRITE_ERROR},
+        {"broken answer, read", GOVSIM_FAULT_BROKEN_CHECKSUM, 1, Op::Read, IDS_READ_ERROR},
+        {"governor keeps its old settings", GOVSIM_FAULT_IGNORE_PAGES, 1, Op::Write, IDS_WRITE_ERROR},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompter_.shown.clear();
+        OpenWindow();
+        if (c.op == Op::Write) {
+            ReadOk();
+            Move(IDC_RPM1_SLIDER, 3000);
+        } else {
+            prompter_.shown.clear();
+        }
+        const SettingsImage workBefore = work();
+        const SettingsImage deviceBefore = dlg().m_governor.m_deviceImage;
+        const QString rpmShown = Text(IDC_RPM1_EDIT);
+        govsim_set_fault(c.fault, c.arg);
+
+        Click(c.op == Op::Read ? IDC_READ : IDC_WRITE);
+
+        ASSERT_EQ(prompter_.shown.size(), 1u);
+        EXPECT_EQ(prompter_.shown[0].text, LoadString(c.message));
+        EXPECT_EQ(prompter_.shown[0].icon, Prompter::Icon::Error);
+        EXPECT_EQ(Text(IDC_RPM1_EDIT), rpmShown) << "controls not refreshed";
+        EXPECT_EQ(work().rpm1(), workBefore.rpm1());
+        EXPECT_EQ(dlg().m_readDone, c.op == Op::Write);
+        EXPECT_EQ(Button(IDC_WRITE)->isEnabled(), c.op == Op::Write);
+        if (c.fault == GOVSIM_FAULT_MODEL_CODE) {
+            EXPECT_EQ(dlg().m_governor.m_deviceImage.modelCode(), 0x8E) << "holds the foreign answer";
+        } else if (c.fault == GOVSIM_FAULT_IGNORE_PAGES) {
+            EXPECT_EQ(dlg().m_governor.m_deviceImage.rpm1(), 2000) << "holds the read-back";
+        } else {
+            EXPECT_EQ(dlg().m_governor.m_deviceImage, deviceBefore);
+        }
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+}
+
+}  // namespace

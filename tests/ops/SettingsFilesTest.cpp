@@ -1,0 +1,239 @@
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <csignal>
+
+#include "app/DialogFixture.h"
+
+namespace {
+
+class SettingsFiles : public DialogFixture {
+protected:
+    QString PathOf(const QString& name) const { return folder_.filePath(name); }
+
+    static void WriteFile(const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+    static QByteArray ReadFile(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    static QByteArray Pattern(int size) {
+        QByteArray bytes(size, 0);
+        for (int i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 7 + 3);
+        return bytes;
+    }
+    static QByteArray Bytes(const SettingsImage& image) {
+        return QByteArray(reinterpret_cast<const char*>(image.data()), SettingsImage::kSize);
+    }
+
+    // The file dialog's next answer.
+    void Choose(const QString& path) {
+        prompter_.files.push_back({true, path, QFileInfo(path).fileName()});
+    }
+    void Command(int id) { dlg().MenuCommand(id)->trigger(); }
+
+    // A working image with a recognisable head and tail.
+    void MarkHeadAndTail() {
+        work().SetSpare0(0x11);
+        work().SetDeviceId(0x2233);
+        work().SetSpare84(0x44);
+        work().SetRpm1(2345);
+    }
+
+    QTemporaryDir folder_;
+};
+
+TEST_F(SettingsFiles, OpenTakesBytesFourTo83WhateverTheSize) {
+    for (int size : {0, 40, 85, 200}) {
+        SCOPED_TRACE(size);
+        OpenWindow();
+        MarkHeadAndTail();
+        const SettingsImage before = work();
+        const QString path = PathOf(QStringLiteral("size%1.edt").arg(size));
+        WriteFile(path, Pattern(size));
+        Choose(path);
+
+        Key(Qt::Key_O, Qt::ControlModifier);
+
+        EXPECT_TRUE(prompter_.shown.empty());
+        for (std::size_t i = 0; i < SettingsImage::kSize; ++i) {
+            std::uint8_t expected = before[i];
+            if (i >= 4 && i <= 83) expected = static_cast<int>(i) < size ? static_cast<std::uint8_t>(i * 7 + 3) : 0;
+            ASSERT_EQ(work()[i], expected) << "byte " << i;
+        }
+        EXPECT_EQ(dlg().m_filePath, path);
+        EXPECT_TRUE(dlg().m_hasFilePath);
+        EXPECT_EQ(Text(IDC_RPM1_EDIT), QString::number(work().rpm1())) << "the controls show the file";
+    }
+    ASSERT_EQ(prompter_.fileDialogs.size(), 4u);
+    EXPECT_EQ(prompter_.fileDialogs.back().initialName, "*.edt");
+    EXPECT_EQ(prompter_.fileDialogs.back().defaultExtension, "edt");
+    EXPECT_EQ(prompter_.fileDialogs.back().filter, "TMV-35 Files (*.edt)");
+}
+
+TEST_F(SettingsFiles, OpenOfAMissingOrUnreadableFileChangesNothing) {
+    MarkHeadAndTail();
+    Show(work());
+    const SettingsImage before = work();
+    for (const QString& path : {PathOf("missing.edt"), folder_.path()}) {  // a folder cannot be read
+        SCOPED_TRACE(path.toStdString());
+        prompter_.shown.clear();
+        Choose(path);
+        Command(ID_FILE_OPEN);
+        ASSERT_EQ(prompter_.shown.size(), 1u);
+        EXPECT_EQ(prompter_.shown[0].text, LoadString(IDS_FILE_READ_ERROR));
+        EXPECT_EQ(prompter_.shown[0].icon, Prompter::Icon::Error);
+        EXPECT_EQ(work(), before);
+        EXPECT_FALSE(dlg().m_hasFilePath) << "never remembered, so Save cannot overwrite it";
+        EXPECT_EQ(Text(IDC_RPM1_EDIT), "2345");
+    }
+    Command(ID_FILE_SAVE);
+    EXPECT_EQ(prompter_.fileDialogs.size(), 3u) << "Save asks for a name instead";
+
+    Command(ID_FILE_OPEN);  // the dialog cancelled
+    EXPECT_EQ(work(), before);
+}
+
+TEST_F(SettingsFiles, SaveWithoutACurrentFileAsksForOneThenReusesIt) {
+    MarkHeadAndTail();
+    const QString path = PathOf("new.edt");
+    Choose(path);
+    Key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(ReadFile(path), Bytes(work())) << "all 85 bytes as they are";
+    EXPECT_EQ(dlg().m_filePath, path);
+    EXPECT_TRUE(prompter_.shown.empty());
+
+    work().SetRpm2(1111);
+    Command(ID_FILE_SAVE);
+    EXPECT_EQ(prompter_.fileDialogs.size(), 1u) << "no dialog the second time";
+    EXPECT_EQ(ReadFile(path), Bytes(work()));
+    EXPECT_TRUE(prompter_.shown.empty()) << "no question either";
+}
+
+TEST_F(SettingsFiles, SaveAsOntoAnExistingFileAsks) {
+    const QString old = PathOf("old.edt");
+    Choose(old);
+    Command(ID_FILE_SAVE_AS);
+    const QString existing = PathOf("existing.edt");
+    WriteFile(existing, "keep me");
+    MarkHeadAndTail();
+
+    prompter_.answers = {Prompter::Answer::No};
+    Choose(existing);
+    Command(ID_FILE_SAVE_AS);
+    ASSERT_EQ(prompter_.shown.size(), 1u);
+    EXPECT_EQ(prompter_.shown[0].text, "ファイル existing.edt は既に存在します。上書きしますか?");
+    EXPECT_EQ(prompter_.shown[0].icon, Prompter::Icon::Warning);
+    EXPECT_EQ(prompter_.shown[0].buttons, Prompter::Buttons::YesNo);
+    EXPECT_EQ(ReadFile(existing), "keep me");
+    EXPECT_EQ(dlg().m_filePath, old);
+
+    prompter_.answers = {Prompter::Answer::Yes};
+    Choose(existing);
+    Command(ID_FILE_SAVE_AS);
+    EXPECT_EQ(ReadFile(existing), Bytes(work()));
+    EXPECT_EQ(dlg().m_filePath, existing);
+}
+
+TEST_F(SettingsFiles, SaveAsAsksAlsoAboutAnEntryThatCannotBeRead) {
+    const QString link = PathOf("dangling.edt");
+    ASSERT_EQ(::symlink(PathOf("nowhere/target").toLocal8Bit().constData(), link.toLocal8Bit().constData()), 0);
+    prompter_.answers = {Prompter::Answer::No};
+    Choose(link);
+    Command(ID_FILE_SAVE_AS);
+    ASSERT_EQ(prompter_.shown.size(), 1u);
+    EXPECT_EQ(prompter_.shown[0].buttons, Prompter::Buttons::YesNo);
+    EXPECT_FALSE(dlg().m_hasFilePath);
+}
+
+TEST_F(SettingsFiles, SaveWhereNothingCanBeCreatedReportsAndRemembers) {
+    const QString path = PathOf("no-such-folder/settings.edt");
+    Choose(path);
+    Command(ID_FILE_SAVE_AS);
+    ASSERT_EQ(prompter_.shown.size(), 1u);
+    EXPECT_EQ(prompter_.shown[0].text, LoadString(IDS_FILE_WRITE_ERROR));
+    EXPECT_EQ(prompter_.shown[0].icon, Prompter::Icon::Error);
+    EXPECT_EQ(dlg().m_filePath, path);
+
+    Command(ID_FILE_SAVE);
+    EXPECT_EQ(prompter_.shown.size(), 2u) << "tried again without a dialog";
+    EXPECT_EQ(prompter_.fileDialogs.size(), 1u);
+}
+
+TEST_F(SettingsFiles, FailedSaveKeepsTheOldFileByteForByte) {
+    const QString path = PathOf("kept.edt");
+    const QByteArray old = Pattern(85);
+    WriteFile(path, old);
+    Choose(path);
+    prompter_.answers = {Prompter::Answer::Yes};
+    MarkHeadAndTail();
+
+    // A file size limit makes the write itself fail, whoever runs the test.
+    struct rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    struct rlimit tiny = saved;
+    tiny.rlim_cur = 16;
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
+    Command(ID_FILE_SAVE_AS);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+
+    ASSERT_EQ(prompter_.shown.size(), 2u);
+    EXPECT_EQ(prompter_.shown[1].text, LoadString(IDS_FILE_WRITE_ERROR));
+    EXPECT_EQ(ReadFile(path), old);
+    EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"kept.edt"})
+        << "no half-written file left behind";
+}
+
+TEST_F(SettingsFiles, FullDiskIsReportedAsSuch) {
+    const QString mountPoint = PathOf("small");
+    ASSERT_TRUE(QDir().mkpath(mountPoint));
+    if (::mount("tmpfs", mountPoint.toLocal8Bit().constData(), "tmpfs", 0, "size=16k") != 0) {
+        GTEST_SKIP() << "cannot mount a small file system here (" << std::strerror(errno) << ")";
+    }
+    const QString path = mountPoint + "/settings.edt";
+    const QByteArray old = Pattern(85);
+    WriteFile(path, old);
+    {
+        QFile filler(mountPoint + "/filler");
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+    }
+    Choose(path);
+    prompter_.answers = {Prompter::Answer::Yes};
+    Command(ID_FILE_SAVE_AS);
+    const QByteArray after = ReadFile(path);
+    ::umount(mountPoint.toLocal8Bit().constData());
+
+    ASSERT_EQ(prompter_.shown.size(), 2u);
+    EXPECT_EQ(prompter_.shown[1].text, LoadString(IDS_DISK_FULL));
+    EXPECT_EQ(after, old);
+}
+
+TEST_F(SettingsFiles, SaveThenOpenLeavesTheImageAsItWas) {
+    SettingsImage image = Defaults();
+    image.SetDeviceId(0x0102);
+    image[13] = 0x99;
+    image.SetChecksum(0xBEEF);
+    Show(image);
+    const QString path = PathOf("roundtrip.edt");
+    Choose(path);
+    Command(ID_FILE_SAVE_AS);
+    Choose(path);
+    Command(ID_FILE_OPEN);
+    EXPECT_EQ(work(), image);
+    EXPECT_TRUE(prompter_.shown.empty());
+}
+
+}  // namespace
