@@ -8,10 +8,12 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSlider>
+#include <QTimer>
 
 #include "app/CAboutDlg.h"
 #include "app/DialogUnits.h"
 #include "link/CTX8.h"
+#include "platform/PeriodicTimer.h"
 #include "platform/TimerResolution.h"
 #include "res/Strings.h"
 #include "res/resource.h"
@@ -59,10 +61,18 @@ CorvanDlg::CorvanDlg() : QDialog(nullptr), m_governor(&g_adapter), m_ui(new Ui::
     BuildMenu();
     ::ApplyDialogUnits(this, m_menuBar->sizeHint().height());
     m_timerPeriod = platform::RequestTimerResolution();
+    m_sbusWatch = new QTimer(this);
+    m_sbusWatch->setInterval(50);
+    connect(m_sbusWatch, &QTimer::timeout, this, [this] { CheckSbusOutput(); });
     ConnectControls();
 }
 
-CorvanDlg::~CorvanDlg() { platform::ReleaseTimerResolution(m_timerPeriod); }
+CorvanDlg::~CorvanDlg() {
+    // The exit check stops a running capture; this only makes sure no timer
+    // outlives the window that started it.
+    platform::ThePeriodicTimer().Kill(m_sbusTimerId);
+    platform::ReleaseTimerResolution(m_timerPeriod);
+}
 
 void CorvanDlg::BuildMenu() {
     m_menuBar = new QMenuBar(this);
@@ -152,11 +162,16 @@ void CorvanDlg::OnCommand(int id) {
         case ID_FILE_OPEN: OnFileOpen(); break;
         case ID_FILE_SAVE: OnFileSave(); break;
         case ID_FILE_SAVE_AS: OnFileSaveAs(); break;
+        case IDC_LIMIT_INPUT: OnLimitInput(); break;
+        case IDC_LIMIT_SET: OnLimitSet(); break;
         default: break;
     }
 }
 
 void CorvanDlg::OnOK() {
+    if (!CheckUnwrittenData()) {
+        return;
+    }
     if (!UpdateData(true)) {
         return;  // the bad field was reported; the window stays
     }
@@ -165,6 +180,9 @@ void CorvanDlg::OnOK() {
 }
 
 void CorvanDlg::OnCancel() {
+    if (!CheckUnwrittenData()) {
+        return;
+    }
     m_ended = true;
     QDialog::done(QDialog::Rejected);
 }

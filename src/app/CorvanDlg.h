@@ -10,6 +10,7 @@
 #include "protocol/VT355.h"
 
 class QAction;
+class QTimer;
 class QMenuBar;
 class QSlider;
 class QPushButton;
@@ -68,13 +69,23 @@ public:
 
     // --- operations ---
     void OnRead();
-    void OnWrite();
+    // True when the governor holds what was sent.
+    bool OnWrite();
     void OnFileOpen();
     void OnFileSave();
     void OnFileSaveAs();
     // Reports its own failures; true when the file's bytes reached the image.
     bool LoadSettingsFile(const QString& path);
     void SaveSettingsFile(const QString& path);
+    void OnLimitInput();
+    void OnLimitSet();
+    bool CheckLimitRange();
+    // Leaves limit input; a failure to switch the governor's limit mode off
+    // arrives as a link exception once limit input is off.
+    void StopLimitInput();
+    // Runs first when the window closes; false keeps the window open (the
+    // write that was to keep the changes failed).
+    bool CheckUnwrittenData();
 
     VT355 m_governor;
     QString m_filePath;
@@ -157,11 +168,18 @@ private:
     // Runs a governor operation and reports its failure, if any, by type in
     // one message box; `ioError` is the message for a read or write failure.
     void RunLinkOperation(int ioError, const std::function<void()>& operation);
+    // StopLimitInput, with a link failure reported as message 120; false then.
+    bool StopLimitInputReporting();
+    // Leaves limit input after a link failure and reports it once (message 120).
+    void AbandonLimitInput();
+    // Ends limit input when the timer could not send a frame.
+    void CheckSbusOutput();
     void BuildMenu();
     void ConnectControls();
     void AddSystemMenuItem();
 
     std::unique_ptr<Ui::CorvanDlg> m_ui;
     QMenuBar* m_menuBar = nullptr;
+    QTimer* m_sbusWatch = nullptr;  // looks for a failed S.BUS write while limit input runs
     bool m_ended = false;  // the dialog ended before its loop started
 };

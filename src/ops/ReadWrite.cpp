@@ -37,6 +37,7 @@ void CorvanDlg::RunLinkOperation(int ioError, const std::function<void()>& opera
 void CorvanDlg::OnRead() {
     const WaitCursor wait;
     RunLinkOperation(IDS_READ_ERROR, [this] {
+        if (m_limitInput != 0) StopLimitInput();
         std::array<unsigned char, kPreambleSize> preamble;
         preamble.fill(kPreambleByte);
         g_adapter.Write(preamble.data(), preamble.size());
@@ -54,7 +55,7 @@ void CorvanDlg::OnRead() {
     });
 }
 
-void CorvanDlg::OnWrite() {
+bool CorvanDlg::OnWrite() {
     ControlsToImage();
     UpdateData(true);
     SettingsImage& work = m_governor.m_workImage;
@@ -62,7 +63,9 @@ void CorvanDlg::OnWrite() {
     work.SetGovernorGain(static_cast<std::uint8_t>(std::clamp(m_governorGain, 0, 255)));
 
     const WaitCursor wait;
-    RunLinkOperation(IDS_WRITE_ERROR, [this] {
+    bool written = false;
+    RunLinkOperation(IDS_WRITE_ERROR, [this, &written] {
+        if (m_limitInput != 0) StopLimitInput();
         m_governor.WriteIn(false);
         platform::Sleep(kBeforeVerifyMs);
         m_governor.ReadOut(true);
@@ -73,6 +76,8 @@ void CorvanDlg::OnWrite() {
         ImageToControls();
         UpdateSliders();
         UpdateLimitLabels();
+        written = true;
         ShowMessage(IDS_WRITE_DONE, Prompter::Icon::Information);
     });
+    return written;
 }

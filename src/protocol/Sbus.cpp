@@ -26,6 +26,7 @@ void PackSbusFrame(const std::array<std::atomic<std::uint16_t>, kSbusChannelCoun
 
 void TAVRIN_TIMER_CALLBACK SbusTimerProc(unsigned int, unsigned int, std::uintptr_t,
                                          std::uintptr_t, std::uintptr_t) {
+    if (g_sbusWriteFailed.load(std::memory_order_acquire)) return;
     PackSbusFrame(g_sbusChannels, g_sbusFrame);
     try {
         g_adapter.Write(g_sbusFrame.data(), g_sbusFrame.size());

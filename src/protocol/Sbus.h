@@ -5,12 +5,7 @@
 #include <cstdint>
 
 #include "link/ComDevice.h"
-
-#if defined(_WIN32)
-#define TAVRIN_TIMER_CALLBACK __stdcall
-#else
-#define TAVRIN_TIMER_CALLBACK
-#endif
+#include "platform/PeriodicTimer.h"
 
 // The 25-byte S.BUS frame: start byte, 16 channels of 11 bits packed least
 // significant bit first, flags, end byte.
@@ -31,7 +26,8 @@ void PackSbusFrame(const std::array<std::atomic<std::uint16_t>, kSbusChannelCoun
                    SbusFrame& frame);
 
 // Set when a frame could not be written (for example the adapter was pulled
-// out); the window picks it up and ends limit input. Never reset by the callback.
+// out); from then on the callback sends nothing until the window, which picks
+// the flag up and ends limit input, clears it for the next start.
 extern std::atomic<bool> g_sbusWriteFailed;
 
 // The periodic timer's callback, every 50 ms while limit points are captured:

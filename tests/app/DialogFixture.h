@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QSlider>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 #include "app/CorvanDlg.h"
@@ -26,6 +27,7 @@ protected:
     // A fresh governor and a fresh window, the previous one closed first.
     void OpenWindow() {
         dlg_.reset();
+        prompter_.shown.clear();
         govsim_reset();
         dlg_ = std::make_unique<CorvanDlg>();
         dlg_->OnInitDialog();
@@ -53,6 +55,12 @@ protected:
     }
     void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QTest::keyClick(dlg_.get(), static_cast<Qt::Key>(key), modifiers);
+    }
+
+    // Lets the window's events run until `done` holds or three seconds pass.
+    static bool WaitUntil(const std::function<bool()>& done) {
+        for (int i = 0; i < 600 && !done(); ++i) QTest::qWait(5);
+        return done();
     }
 
     // The working image set to `image`, shown as a read or a file open shows it.

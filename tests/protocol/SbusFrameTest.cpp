@@ -88,11 +88,17 @@ TEST_F(SbusFrameTest, TimerProcWritesOneFrameOnTheAdapter) {
               "0F 00 00 00 00 01 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00");
     EXPECT_FALSE(g_sbusWriteFailed.load());
 
-    // A write that fails stays inside the timer's thread and is flagged.
+    // A write that fails stays inside the timer's thread and is flagged; no
+    // frame goes out until the flag is cleared for the next start.
     ScriptedAdapter::script().writeStatus = FT_IO_ERROR;
     SbusTimerProc(0, 0, 0, 0, 0);
-    EXPECT_TRUE(g_sbusWriteFailed.exchange(false));
+    EXPECT_TRUE(g_sbusWriteFailed.load());
+    ScriptedAdapter::script().writeStatus = FT_OK;
+    SbusTimerProc(0, 0, 0, 0, 0);
     EXPECT_EQ(ScriptedAdapter::script().writes.size(), 1u);
+    g_sbusWriteFailed.store(false);
+    SbusTimerProc(0, 0, 0, 0, 0);
+    EXPECT_EQ(ScriptedAdapter::script().writes.size(), 2u);
 
     g_adapter.m_driver = D2xxLibrary{};
     g_adapter.m_handle = nullptr;

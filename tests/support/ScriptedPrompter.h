@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include "platform/Prompter.h"
@@ -23,6 +24,7 @@ public:
 
     Answer MessageBox(QWidget*, const QString& text, Icon icon, Buttons buttons) override {
         shown.push_back({text, icon, buttons});
+        if (onMessage) onMessage(text);
         if (buttons == Buttons::Ok) return Answer::Ok;
         if (answers.empty()) {
             unexpectedQuestions.push_back(text);
@@ -47,6 +49,7 @@ public:
     std::deque<FileChoice> files;         // for file dialogs, in order
     std::vector<FileDialog> fileDialogs;  // how each file dialog was set up
     std::vector<QString> unexpectedQuestions;
+    std::function<void(const QString&)> onMessage;  // sees the window as the box opens
 
 private:
     FileChoice NextFile(const FileDialog& dialog) {

@@ -55,6 +55,40 @@ inline bool SimCalled(const std::string& name) {
     return false;
 }
 
+// One write call of the host, told apart by its shape.
+struct LineFrame {
+    enum Kind { Command, Sbus, Other } kind;
+    int flags;     // a command frame's flags, unmirrored
+    int channel3;  // an S.BUS frame's third channel
+};
+
+inline std::vector<LineFrame> SimFrames() {
+    std::vector<LineFrame> out;
+    for (const auto& w : SimWrites()) {
+        if (w.size() == 17 && w[0] == 0x9F) {
+            unsigned flags = 0;
+            for (int i = 0; i < 8; ++i) flags |= ((w[15] >> i) & 1u) << (7 - i);
+            out.push_back({LineFrame::Command, static_cast<int>(flags), -1});
+        } else if (w.size() == 25 && w[0] == 0x0F) {
+            int value = 0;
+            for (int k = 0; k < 11; ++k) {
+                const int n = 22 + k;
+                value |= ((w[1 + n / 8] >> (n % 8)) & 1) << k;
+            }
+            out.push_back({LineFrame::Sbus, -1, value});
+        } else {
+            out.push_back({LineFrame::Other, -1, -1});
+        }
+    }
+    return out;
+}
+
+inline std::size_t SimSbusFrameCount() {
+    std::size_t n = 0;
+    for (const auto& f : SimFrames()) n += f.kind == LineFrame::Sbus ? 1 : 0;
+    return n;
+}
+
 inline std::array<std::uint8_t, GOVSIM_IMAGE_SIZE> SimMemory() {
     std::array<std::uint8_t, GOVSIM_IMAGE_SIZE> m{};
     govsim_get_memory(m.data());

@@ -1,0 +1,182 @@
+// Capturing the throttle servo's two limit points while the window sends
+// S.BUS frames that move the servo with the slider.
+#include <QApplication>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QTimer>
+
+#include "app/CorvanDlg.h"
+#include "link/CTX8.h"
+#include "platform/PeriodicTimer.h"
+#include "platform/Sleep.h"
+#include "protocol/Sbus.h"
+#include "res/Strings.h"
+#include "res/resource.h"
+
+namespace {
+
+constexpr unsigned kFramePeriodMs = 50;
+constexpr unsigned long kSettleMs = 100;  // two frame periods
+constexpr int kServoCentre = 1024;
+constexpr std::uint16_t kBandLow = 4192;   // raw values 4192..5536 are the neutral band
+constexpr std::uint16_t kBandHigh = 5536;
+constexpr std::uint16_t kEntryPoint1 = 6208;
+constexpr std::uint16_t kEntryPoint2 = 3520;
+
+std::uint16_t RawOf(int sliderPosition) { return static_cast<std::uint16_t>(sliderPosition * 2 + 2816); }
+
+void SetThrottle(int channel, int value) {
+    if (channel >= 0 && channel < static_cast<int>(kSbusChannelCount)) {
+        g_sbusChannels[static_cast<std::size_t>(channel)].store(static_cast<std::uint16_t>(value),
+                                                                std::memory_order_relaxed);
+    }
+}
+
+}  // namespace
+
+void CorvanDlg::OnLimitInput() {
+    UpdateData(true);
+    if (m_limitInput == 0) {
+        if (StopLimitInputReporting()) {
+            ShowMessage(IDS_LIMIT_CANCELLED, Prompter::Icon::Warning);
+        }
+        return;
+    }
+    m_limitPoint1Raw = kEntryPoint1;
+    m_limitPoint2Raw = kEntryPoint2;
+    m_servoSlider->setEnabled(true);
+    m_setButton->setEnabled(true);
+    m_limitStep = 0;
+    try {
+        m_governor.SendLimitMode(true);
+    } catch (const CTX8::ConnectionError&) {
+        AbandonLimitInput();
+        return;
+    }
+    platform::Sleep(kSettleMs);
+    SetThrottle(m_throttleChannel, m_servoSlider->value());
+    g_sbusWriteFailed.store(false, std::memory_order_release);
+    m_sbusTimerId = platform::ThePeriodicTimer().Start(kFramePeriodMs, m_timerPeriod, &SbusTimerProc, 0);
+    if (m_sbusTimerId == 0) {
+        AbandonLimitInput();  // without the timer the servo cannot follow
+        return;
+    }
+    m_sbusWatch->start();
+    m_statusText = LoadString(IDS_SET_LIMIT_POINT1);
+    UpdateData(false);
+}
+
+void CorvanDlg::OnLimitSet() {
+    if (m_limitStep == 0) {
+        m_limitPoint1Raw = RawOf(m_servoSlider->value());
+        if (!CheckLimitRange()) {
+            StopLimitInputReporting();
+            return;
+        }
+        QApplication::beep();
+        m_limitStep = 1;
+        m_statusText = LoadString(IDS_SET_LIMIT_POINT2);
+        UpdateData(false);
+        return;
+    }
+
+    SetThrottle(2, kServoCentre);
+    platform::Sleep(kSettleMs);  // the frames meanwhile carry the centre
+    m_limitPoint2Raw = RawOf(m_servoSlider->value());
+    if (!CheckLimitRange()) {
+        StopLimitInputReporting();
+        return;
+    }
+    const bool opposite = (m_limitPoint1Raw > kBandHigh && m_limitPoint2Raw < kBandLow) ||
+                          (m_limitPoint2Raw > kBandHigh && m_limitPoint1Raw < kBandLow);
+    if (!opposite) {
+        ShowMessage(IDS_SAME_DIRECTION, Prompter::Icon::Error);
+        StopLimitInputReporting();
+        return;
+    }
+
+    // Both points taken. The governor's limit mode is left as it is.
+    QApplication::beep();
+    m_sbusWatch->stop();
+    platform::ThePeriodicTimer().Kill(m_sbusTimerId);
+    m_sbusTimerId = 0;
+    SettingsImage& work = m_governor.m_workImage;
+    if (m_limitPoint1Raw > m_limitPoint2Raw) {
+        work.SetServoLimitHigh(m_limitPoint1Raw);
+        work.SetServoLimitLow(m_limitPoint2Raw);
+    } else {
+        work.SetServoLimitHigh(m_limitPoint2Raw);
+        work.SetServoLimitLow(m_limitPoint1Raw);
+    }
+    m_limitHighDisplay = ServoRawToDisplay(work.servoLimitHigh());
+    m_limitLowDisplay = ServoRawToDisplay(work.servoLimitLow());
+    m_limitInput = 0;
+    m_servoSlider->setEnabled(false);
+    m_setButton->setEnabled(false);
+    {
+        const QSignalBlocker quiet(m_servoSlider);
+        m_servoSlider->setValue(kServoCentre);
+    }
+    ReadSliders();
+    m_statusText = LoadString(IDS_PRESS_WRITE);
+    UpdateData(false);
+}
+
+bool CorvanDlg::CheckLimitRange() {
+    const bool point1 = m_limitPoint1Raw < kBandLow || m_limitPoint1Raw > kBandHigh;
+    const bool point2 = static_cast<std::uint16_t>(m_limitPoint2Raw - kBandLow) > kBandHigh - kBandLow;
+    if (point1 && point2) return true;
+    ShowMessage(IDS_OUT_OF_RANGE, Prompter::Icon::Error);
+    return false;
+}
+
+void CorvanDlg::StopLimitInput() {
+    m_sbusWatch->stop();
+    platform::ThePeriodicTimer().Kill(m_sbusTimerId);  // no frame goes out after this
+    m_sbusTimerId = 0;
+    platform::Sleep(kSettleMs);
+    m_servoSlider->setEnabled(false);
+    m_setButton->setEnabled(false);
+    m_limitInput = 0;
+    {
+        const QSignalBlocker quiet(m_servoSlider);
+        m_servoSlider->setValue(kServoCentre);
+    }
+    ReadSliders();
+    try {
+        m_governor.SendLimitMode(false);
+    } catch (const CTX8::ConnectionError&) {
+        m_statusText.clear();
+        UpdateData(false);
+        throw;  // limit input is off all the same
+    }
+    m_statusText.clear();
+    UpdateData(false);
+}
+
+bool CorvanDlg::StopLimitInputReporting() {
+    try {
+        StopLimitInput();
+        return true;
+    } catch (const CTX8::ConnectionError&) {
+        ShowMessage(IDS_ADAPTER_FAULT, Prompter::Icon::Error);
+        return false;
+    }
+}
+
+void CorvanDlg::AbandonLimitInput() {
+    try {
+        StopLimitInput();
+    } catch (const CTX8::ConnectionError&) {
+        // The same failure as the one reported below.
+    }
+    ShowMessage(IDS_ADAPTER_FAULT, Prompter::Icon::Error);
+}
+
+void CorvanDlg::CheckSbusOutput() {
+    // The adapter stopped taking frames: end limit input and say so once.
+    if (m_limitInput != 0 && g_sbusWriteFailed.load(std::memory_order_acquire)) {
+        AbandonLimitInput();
+    }
+}

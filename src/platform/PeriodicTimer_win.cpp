@@ -1,0 +1,37 @@
+#include <windows.h>
+#include <mmsystem.h>
+
+#include <atomic>
+
+#include "platform/PeriodicTimer.h"
+
+namespace platform {
+namespace {
+
+class MultimediaTimer : public PeriodicTimer {
+public:
+    std::uint32_t Start(unsigned periodMs, unsigned resolutionMs, TimerCallback callback,
+                        std::uintptr_t user) override {
+        return timeSetEvent(periodMs, resolutionMs, reinterpret_cast<LPTIMECALLBACK>(callback),
+                            static_cast<DWORD_PTR>(user), TIME_PERIODIC | TIME_CALLBACK_FUNCTION |
+                                                              TIME_KILL_SYNCHRONOUS);
+    }
+
+    // TIME_KILL_SYNCHRONOUS: once timeKillEvent returns, no callback runs.
+    void Kill(std::uint32_t id) override {
+        if (id != 0) timeKillEvent(id);
+    }
+};
+
+MultimediaTimer g_platformTimer;
+std::atomic<PeriodicTimer*> g_timer{&g_platformTimer};
+
+}  // namespace
+
+PeriodicTimer& ThePeriodicTimer() { return *g_timer.load(); }
+
+PeriodicTimer* SetPeriodicTimer(PeriodicTimer* timer) {
+    return g_timer.exchange(timer != nullptr ? timer : &g_platformTimer);
+}
+
+}  // namespace platform

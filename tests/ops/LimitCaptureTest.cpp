@@ -1,0 +1,227 @@
+#include <QAction>
+#include <chrono>
+#include <thread>
+
+#include "app/DialogFixture.h"
+#include "platform/PeriodicTimer.h"
+#include "protocol/Sbus.h"
+
+namespace {
+
+class LimitCapture : public DialogFixture {
+protected:
+    void SetUp() override {
+        DialogFixture::SetUp();
+        Click(IDC_READ);  // limit input needs a read first
+        ASSERT_EQ(prompter_.Texts(), std::vector<QString>{LoadString(IDS_READ_DONE)});
+        Restart();
+    }
+
+    void Restart() {
+        prompter_.shown.clear();
+        RecordedSleeps::waits().clear();
+        govsim_clear_log();
+    }
+
+    void Enter() {
+        Click(IDC_LIMIT_INPUT);
+        ASSERT_TRUE(dlg().m_limitInput);
+        ASSERT_TRUE(WaitUntil([] { return SimSbusFrameCount() >= 2; })) << "no S.BUS frames";
+    }
+
+    // The servo moved to `position`, and a frame has carried it.
+    void MoveServo(int position) {
+        Move(IDC_SERVO_SLIDER, position);
+        ASSERT_TRUE(WaitUntil([&] {
+            const auto frames = SimFrames();
+            return !frames.empty() && frames.back().channel3 == position;
+        }));
+    }
+
+    void ExpectStopped() {
+        EXPECT_FALSE(dlg().m_limitInput);
+        EXPECT_FALSE(Button(IDC_LIMIT_INPUT)->isChecked());
+        EXPECT_FALSE(Slider(IDC_SERVO_SLIDER)->isEnabled());
+        EXPECT_FALSE(Button(IDC_LIMIT_SET)->isEnabled());
+        EXPECT_EQ(Slider(IDC_SERVO_SLIDER)->value(), 1024);
+        const std::size_t frames = SimSbusFrameCount();
+        QTest::qWait(120);
+        EXPECT_EQ(SimSbusFrameCount(), frames) << "no frame after the timer was killed";
+    }
+};
+
+TEST_F(LimitCapture, EntrySendsLimitModeThenFramesThatFollowTheSlider) {
+    Enter();
+    const auto frames = SimFrames();
+    ASSERT_EQ(frames.front().kind, LineFrame::Command);
+    EXPECT_EQ(frames.front().flags, 0xF1) << "limit mode on, after a read-out";
+    for (std::size_t i = 1; i < frames.size(); ++i) {
+        EXPECT_EQ(frames[i].kind, LineFrame::Sbus);
+        EXPECT_EQ(frames[i].channel3, 1024);
+    }
+    EXPECT_EQ(RecordedSleeps::waits(), std::vector<unsigned long>{100});
+    EXPECT_EQ(govsim_limit_mode(), 1);
+    EXPECT_TRUE(Slider(IDC_SERVO_SLIDER)->isEnabled());
+    EXPECT_TRUE(Button(IDC_LIMIT_SET)->isEnabled());
+    EXPECT_EQ(Text(IDC_STATUS), LoadString(IDS_SET_LIMIT_POINT1));
+
+    MoveServo(1800);
+    EXPECT_EQ(govsim_servo_position(), 1800);
+    EXPECT_EQ(Text(IDC_SERVO_POSITION_DISPLAY), "115");
+}
+
+TEST_F(LimitCapture, SwitchingOffStopsFirstThenSays132) {
+    Enter();
+    MoveServo(1500);
+    bool stoppedWhenShown = false;
+    prompter_.onMessage = [&](const QString&) {
+        stoppedWhenShown = !dlg().m_limitInput && Text(IDC_STATUS).isEmpty() &&
+                           Slider(IDC_SERVO_SLIDER)->value() == 1024 && govsim_limit_mode() == 0;
+    };
+    Click(IDC_LIMIT_INPUT);
+
+    ASSERT_EQ(prompter_.Texts(), std::vector<QString>{LoadString(IDS_LIMIT_CANCELLED)});
+    EXPECT_EQ(prompter_.shown[0].icon, Prompter::Icon::Warning);
+    EXPECT_TRUE(stoppedWhenShown);
+    const auto frames = SimFrames();
+    EXPECT_EQ(frames.back().kind, LineFrame::Command);
+    EXPECT_EQ(frames.back().flags, 0x89) << "limit mode off right after limit mode on";
+    EXPECT_EQ(RecordedSleeps::waits(), (std::vector<unsigned long>{100, 100}));
+    EXPECT_EQ(g_sbusChannels[2].load(), 1024);
+    ExpectStopped();
+}
+
+TEST_F(LimitCapture, FirstPointMustLieOutsideTheBand) {
+    const std::pair<int, bool> cases[] = {{687, true}, {1361, true}, {688, false}, {1024, false}, {1360, false}};
+    for (const auto& [slider, accepted] : cases) {
+        SCOPED_TRACE(slider);
+        Restart();
+        Enter();
+        MoveServo(slider);
+        Click(IDC_LIMIT_SET);
+        if (accepted) {
+            EXPECT_TRUE(prompter_.shown.empty());
+            EXPECT_EQ(Text(IDC_STATUS), LoadString(IDS_SET_LIMIT_POINT2));
+            EXPECT_EQ(dlg().m_limitStep, 1);
+            Click(IDC_LIMIT_INPUT);  // cancel for the next case
+        } else {
+            ASSERT_EQ(prompter_.Texts(), std::vector<QString>{LoadString(IDS_OUT_OF_RANGE)});
+            EXPECT_EQ(prompter_.shown[0].icon, Prompter::Icon::Error);
+            EXPECT_TRUE(Text(IDC_STATUS).isEmpty());
+            ExpectStopped();
+        }
+    }
+}
+
+TEST_F(LimitCapture, BothOrdersStoreHighAndLow) {
+    for (const auto& [first, second] : {std::pair{1800, 200}, std::pair{200, 1800}}) {
+        SCOPED_TRACE(first);
+        Restart();
+        Enter();
+        MoveServo(first);
+        Click(IDC_LIMIT_SET);
+        EXPECT_EQ(Text(IDC_STATUS), LoadString(IDS_SET_LIMIT_POINT2));
+        MoveServo(second);
+        Click(IDC_LIMIT_SET);
+
+        EXPECT_TRUE(prompter_.shown.empty());
+        EXPECT_EQ(work().servoLimitHigh(), 6416);
+        EXPECT_EQ(work().servoLimitLow(), 3216);
+        EXPECT_EQ(Text(IDC_LIMIT_HIGH_DISPLAY), "115");
+        EXPECT_EQ(Text(IDC_LIMIT_LOW_DISPLAY), "123");
+        EXPECT_EQ(Text(IDC_STATUS), LoadString(IDS_PRESS_WRITE));
+        EXPECT_EQ(RecordedSleeps::waits(), (std::vector<unsigned long>{100, 100}));
+        EXPECT_EQ(SimFrames().back().kind, LineFrame::Sbus) << "completion sends no limit-mode frame";
+        ExpectStopped();
+    }
+}
+
+TEST_F(LimitCapture, SecondPointIsTakenWithTheThrottleCentred) {
+    Enter();
+    MoveServo(1800);
+    Click(IDC_LIMIT_SET);
+    MoveServo(200);
+    govsim_clear_log();
+    // This wait is spent, so that the timer sends frames meanwhile.
+    const auto previous = platform::SetSleepFunction([](unsigned long ms) {
+        RecordedSleeps::waits().push_back(ms);
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    });
+    Click(IDC_LIMIT_SET);
+    platform::SetSleepFunction(previous);
+
+    const auto frames = SimFrames();
+    ASSERT_FALSE(frames.empty());
+    EXPECT_EQ(frames.back().kind, LineFrame::Sbus);
+    EXPECT_EQ(frames.back().channel3, 1024) << "the servo is centred before the point is taken";
+    EXPECT_EQ(work().servoLimitLow(), 3216) << "the slider's position, not the channel's";
+}
+
+TEST_F(LimitCapture, BothPointsOnOneSideAreRefused) {
+    const SettingsImage before = work();
+    Enter();
+    MoveServo(100);
+    Click(IDC_LIMIT_SET);
+    MoveServo(300);
+    Click(IDC_LIMIT_SET);
+    ASSERT_EQ(prompter_.Texts(), std::vector<QString>{LoadString(IDS_SAME_DIRECTION)});
+    EXPECT_EQ(work(), before);
+    ExpectStopped();
+}
+
+TEST_F(LimitCapture, ReadOrWriteDuringCaptureEndsItWithoutMessage132) {
+    for (int command : {IDC_READ, IDC_WRITE}) {
+        SCOPED_TRACE(command);
+        Restart();
+        Enter();
+        Click(command);
+        const int expected = command == IDC_READ ? IDS_READ_DONE : IDS_WRITE_DONE;
+        EXPECT_EQ(prompter_.Texts(), std::vector<QString>{LoadString(expected)});
+        const auto frames = SimFrames();
+        std::size_t off = 0;
+        while (off < frames.size() && !(frames[off].kind == LineFrame::Command && frames[off].flags == 0x89 &&
+                                        off > 0 && frames[off - 1].kind == LineFrame::Sbus)) {
+            ++off;
+        }
+        ASSERT_LT(off, frames.size()) << "limit mode off after the last S.BUS frame";
+        for (std::size_t i = off + 1; i < frames.size(); ++i) EXPECT_NE(frames[i].kind, LineFrame::Sbus);
+        ExpectStopped();
+    }
+}
+
+TEST_F(LimitCapture, AdapterFailingDuringCaptureEndsItWithOneMessage) {
+    Enter();
+    govsim_set_fault(GOVSIM_FAULT_WRITE_FAILS, 1);
+    ASSERT_TRUE(WaitUntil([&] { return !prompter_.shown.empty(); }));
+    QTest::qWait(150);
+    EXPECT_EQ(prompter_.Texts(), std::vector<QString>{LoadString(IDS_ADAPTER_FAULT)});
+    EXPECT_FALSE(dlg().m_limitInput);
+    EXPECT_TRUE(dlg().isVisible());
+    ExpectStopped();
+}
+
+TEST_F(LimitCapture, LinkFailureWhenSwitchingOnLeavesLimitInputOff) {
+    govsim_set_fault(GOVSIM_FAULT_WRITE_FAILS, 1);
+    Click(IDC_LIMIT_INPUT);
+    EXPECT_EQ(prompter_.Texts(), std::vector<QString>{LoadString(IDS_ADAPTER_FAULT)});
+    ExpectStopped();
+    EXPECT_EQ(SimSbusFrameCount(), 0u);
+}
+
+class NoTimer : public platform::PeriodicTimer {
+public:
+    std::uint32_t Start(unsigned, unsigned, platform::TimerCallback, std::uintptr_t) override { return 0; }
+    void Kill(std::uint32_t) override {}
+};
+
+TEST_F(LimitCapture, TimerThatCannotStartLeavesLimitInputOff) {
+    NoTimer none;
+    platform::PeriodicTimer* previous = platform::SetPeriodicTimer(&none);
+    Click(IDC_LIMIT_INPUT);
+    platform::SetPeriodicTimer(previous);
+    EXPECT_EQ(prompter_.Texts(), std::vector<QString>{LoadString(IDS_ADAPTER_FAULT)});
+    EXPECT_EQ(govsim_limit_mode(), 0) << "switched off again";
+    ExpectStopped();
+}
+
+}  // namespace
