@@ -656,82 +656,78 @@ D2XX_ENTRY_POINTS(GOVSIM_CHECK_SIGNATURE)
 
 // ---- control interface ----
 
-GOVSIM_API void govsim_reset(void) {
+namespace {
+
+// Runs `f` on the simulator's state under its lock.
+template <typename F>
+auto Locked(F f) {
     Sim& s = S();
     std::lock_guard lock(s.mutex);
-    s.Reset();
+    return f(s);
+}
+
+}  // namespace
+
+GOVSIM_API void govsim_reset(void) {
+    Locked([](Sim& s) { s.Reset(); });
 }
 
 GOVSIM_API void govsim_set_time_mode(int mode) {
-    Sim& s = S();
-    std::lock_guard lock(s.mutex);
-    s.mode = mode == GOVSIM_REALTIME ? GOVSIM_REALTIME : GOVSIM_INSTANT;
-    s.epoch = std::chrono::steady_clock::now();
-    s.virtual_us = 0;
-    s.lineFree_us = 0;
-    s.rx.clear();
+    Locked([mode](Sim& s) {
+        s.mode = mode == GOVSIM_REALTIME ? GOVSIM_REALTIME : GOVSIM_INSTANT;
+        s.epoch = std::chrono::steady_clock::now();
+        s.virtual_us = 0;
+        s.lineFree_us = 0;
+        s.rx.clear();
+    });
 }
 
 GOVSIM_API void govsim_set_fault(int fault, int arg) {
     if (fault < 0 || fault >= GOVSIM_FAULT_COUNT) return;
-    Sim& s = S();
-    std::lock_guard lock(s.mutex);
-    s.faults[static_cast<std::size_t>(fault)] = arg;
-    if (fault == GOVSIM_FAULT_READ_FAILS) s.reads = 0;
-    if (fault == GOVSIM_FAULT_WRITE_FAILS) s.writes = 0;
+    Locked([fault, arg](Sim& s) {
+        s.faults[static_cast<std::size_t>(fault)] = arg;
+        if (fault == GOVSIM_FAULT_READ_FAILS) s.reads = 0;
+        if (fault == GOVSIM_FAULT_WRITE_FAILS) s.writes = 0;
+    });
 }
 
 GOVSIM_API void govsim_get_memory(unsigned char* out85) {
     if (out85 == nullptr) return;
-    Sim& s = S();
-    std::lock_guard lock(s.mutex);
-    std::copy(s.memory.begin(), s.memory.end(), out85);
+    Locked([out85](Sim& s) { std::copy(s.memory.begin(), s.memory.end(), out85); });
 }
 
 GOVSIM_API void govsim_set_memory(const unsigned char* in85) {
     if (in85 == nullptr) return;
-    Sim& s = S();
-    std::lock_guard lock(s.mutex);
-    std::copy_n(in85, s.memory.size(), s.memory.begin());
+    Locked([in85](Sim& s) { std::copy_n(in85, s.memory.size(), s.memory.begin()); });
 }
 
 GOVSIM_API int govsim_limit_mode(void) {
-    Sim& s = S();
-    std::lock_guard lock(s.mutex);
-    return s.limitMode ? 1 : 0;
+    return Locked([](Sim& s) { return s.limitMode ? 1 : 0; });
 }
 
 GOVSIM_API int govsim_servo_position(void) {
-    Sim& s = S();
-    std::lock_guard lock(s.mutex);
-    return s.servo;
+    return Locked([](Sim& s) { return s.servo; });
 }
 
 GOVSIM_API int govsim_is_open(void) {
-    Sim& s = S();
-    std::lock_guard lock(s.mutex);
-    return s.open ? 1 : 0;
+    return Locked([](Sim& s) { return s.open ? 1 : 0; });
 }
 
 GOVSIM_API size_t govsim_log_count(void) {
-    Sim& s = S();
-    std::lock_guard lock(s.mutex);
-    return s.log.size();
+    return Locked([](Sim& s) { return s.log.size(); });
 }
 
 GOVSIM_API int govsim_log_entry(size_t index, struct govsim_record* out, unsigned char* data,
                                 size_t capacity) {
-    Sim& s = S();
-    std::lock_guard lock(s.mutex);
-    if (index >= s.log.size()) return 0;
-    const LogItem& item = s.log[index];
-    if (out != nullptr) *out = item.entry;
-    if (data != nullptr) std::copy_n(item.data.begin(), std::min(capacity, item.data.size()), data);
-    return 1;
+    return Locked([&](Sim& s) {
+        if (index >= s.log.size()) return 0;
+        const LogItem& item = s.log[index];
+        if (out != nullptr) *out = item.entry;
+        if (data != nullptr) std::copy_n(item.data.begin(), std::min(capacity, item.data.size()), data);
+        return 1;
+    });
 }
 
 GOVSIM_API void govsim_clear_log(void) {
-    Sim& s = S();
-    std::lock_guard lock(s.mutex);
-    s.log.clear();
+    Locked([](Sim& s) { s.log.clear(); });
 }

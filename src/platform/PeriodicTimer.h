@@ -27,6 +27,9 @@ public:
     virtual void Kill(std::uint32_t id) = 0;
 };
 
+// The platform's own: a thread per timer on Linux, the multimedia timer on Windows.
+PeriodicTimer& PlatformPeriodicTimer();
+
 // The timer in force: the platform's unless a test installed another.
 PeriodicTimer& ThePeriodicTimer();
 // Installs `timer` (null puts the platform's back); returns the previous one.

@@ -1,4 +1,3 @@
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <map>
@@ -92,15 +91,11 @@ private:
     std::map<std::uint32_t, std::unique_ptr<TimerThread>> timers_;
 };
 
-ThreadTimer g_platformTimer;
-std::atomic<PeriodicTimer*> g_timer{&g_platformTimer};
-
 }  // namespace
 
-PeriodicTimer& ThePeriodicTimer() { return *g_timer.load(); }
-
-PeriodicTimer* SetPeriodicTimer(PeriodicTimer* timer) {
-    return g_timer.exchange(timer != nullptr ? timer : &g_platformTimer);
+PeriodicTimer& PlatformPeriodicTimer() {
+    static ThreadTimer timer;
+    return timer;
 }
 
 }  // namespace platform

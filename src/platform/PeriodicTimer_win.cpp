@@ -1,7 +1,6 @@
 #include <windows.h>
 #include <mmsystem.h>
 
-#include <atomic>
 
 #include "platform/PeriodicTimer.h"
 
@@ -23,15 +22,11 @@ public:
     }
 };
 
-MultimediaTimer g_platformTimer;
-std::atomic<PeriodicTimer*> g_timer{&g_platformTimer};
-
 }  // namespace
 
-PeriodicTimer& ThePeriodicTimer() { return *g_timer.load(); }
-
-PeriodicTimer* SetPeriodicTimer(PeriodicTimer* timer) {
-    return g_timer.exchange(timer != nullptr ? timer : &g_platformTimer);
+PeriodicTimer& PlatformPeriodicTimer() {
+    static MultimediaTimer timer;
+    return timer;
 }
 
 }  // namespace platform
