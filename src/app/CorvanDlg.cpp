@@ -60,6 +60,10 @@ CorvanDlg::CorvanDlg() : QDialog(nullptr), m_governor(&g_adapter), m_ui(new Ui::
     setFont(DialogFont());
     BuildMenu();
     ::ApplyDialogUnits(this, m_menuBar->sizeHint().height());
+    m_servoSlider = Item<QSlider>(IDC_SERVO_SLIDER);
+    m_setButton = Item<QPushButton>(IDC_LIMIT_SET);
+    m_limitInputCheck = Item<QPushButton>(IDC_LIMIT_INPUT);
+    m_writeButton = Item<QPushButton>(IDC_WRITE);
     m_timerPeriod = platform::RequestTimerResolution();
     m_sbusWatch = new QTimer(this);
     m_sbusWatch->setInterval(50);
@@ -109,12 +113,7 @@ int CorvanDlg::DoModal() {
 }
 
 bool CorvanDlg::OnInitDialog() {
-    // The first exchange fills the controls and attaches the control objects.
-    m_servoSlider = Item<QSlider>(IDC_SERVO_SLIDER);
-    m_setButton = Item<QPushButton>(IDC_LIMIT_SET);
-    m_limitInputCheck = Item<QPushButton>(IDC_LIMIT_INPUT);
-    m_writeButton = Item<QPushButton>(IDC_WRITE);
-    UpdateData(false);
+    UpdateData(false);  // the first exchange fills the controls
 
     AddSystemMenuItem();
     setWindowIcon(QIcon(QStringLiteral(":/res/icon.png")));

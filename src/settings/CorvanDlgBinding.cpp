@@ -162,7 +162,8 @@ int Clamp(long long value, int maximum) {
     return static_cast<int>(std::clamp<long long>(value, 0, maximum));
 }
 
-int GearHundredths(double ratio) { return static_cast<int>(std::clamp(std::lround(ratio * 100.0), -2147483647L, 2147483647L)); }
+// The gear ratio in hundredths, rounded to the nearest, within the field's width.
+int GearHundredths(double ratio) { return static_cast<int>(std::clamp(std::lround(ratio * 100.0), 0L, 65535L)); }
 
 }  // namespace
 
@@ -284,7 +285,7 @@ void CorvanDlg::ControlsToImage() {
                                                                         : (image[b.offset] & ~mask));
     }
     image.SetSbus2RpmSlot(static_cast<std::uint8_t>(Clamp(m_sbus2RpmSlot, 255) + 1));
-    image.SetGearRatio(static_cast<std::uint16_t>(Clamp(GearHundredths(m_gearRatio), 65535)));
+    image.SetGearRatio(static_cast<std::uint16_t>(GearHundredths(m_gearRatio)));
     image.SetThrottleDataMode(static_cast<std::uint8_t>(m_throttleDataMode & 0x03));
     // governorGain and controlResponse reach the image only by a preset or a write.
     UpdateLimitLabels();
