@@ -170,6 +170,10 @@ private:
     void RunLinkOperation(int ioError, const std::function<void()>& operation);
     // StopLimitInput, with a link failure reported as message 120; false then.
     bool StopLimitInputReporting();
+    // Kills the S.BUS timer and its watch; no frame goes out afterwards.
+    void StopSbusOutput();
+    // Limit input off: slider and Set button disabled, slider back in the centre.
+    void ReleaseServoSlider();
     // Leaves limit input after a link failure and reports it once (message 120).
     void AbandonLimitInput();
     // Ends limit input when the timer could not send a frame.

@@ -26,13 +26,6 @@ constexpr std::uint16_t kEntryPoint2 = 3520;
 
 std::uint16_t RawOf(int sliderPosition) { return static_cast<std::uint16_t>(sliderPosition * 2 + 2816); }
 
-void SetThrottle(int channel, int value) {
-    if (channel >= 0 && channel < static_cast<int>(kSbusChannelCount)) {
-        g_sbusChannels[static_cast<std::size_t>(channel)].store(static_cast<std::uint16_t>(value),
-                                                                std::memory_order_relaxed);
-    }
-}
-
 }  // namespace
 
 void CorvanDlg::OnLimitInput() {
@@ -55,7 +48,7 @@ void CorvanDlg::OnLimitInput() {
         return;
     }
     platform::Sleep(kSettleMs);
-    SetThrottle(m_throttleChannel, m_servoSlider->value());
+    SetSbusChannel(m_throttleChannel, m_servoSlider->value());
     g_sbusWriteFailed.store(false, std::memory_order_release);
     m_sbusTimerId = platform::ThePeriodicTimer().Start(kFramePeriodMs, m_timerPeriod, &SbusTimerProc, 0);
     if (m_sbusTimerId == 0) {
@@ -81,7 +74,7 @@ void CorvanDlg::OnLimitSet() {
         return;
     }
 
-    SetThrottle(2, kServoCentre);
+    SetSbusChannel(2, kServoCentre);
     platform::Sleep(kSettleMs);  // the frames meanwhile carry the centre
     m_limitPoint2Raw = RawOf(m_servoSlider->value());
     if (!CheckLimitRange()) {
@@ -98,9 +91,7 @@ void CorvanDlg::OnLimitSet() {
 
     // Both points taken. The governor's limit mode is left as it is.
     QApplication::beep();
-    m_sbusWatch->stop();
-    platform::ThePeriodicTimer().Kill(m_sbusTimerId);
-    m_sbusTimerId = 0;
+    StopSbusOutput();
     SettingsImage& work = m_governor.m_workImage;
     if (m_limitPoint1Raw > m_limitPoint2Raw) {
         work.SetServoLimitHigh(m_limitPoint1Raw);
@@ -111,14 +102,7 @@ void CorvanDlg::OnLimitSet() {
     }
     m_limitHighDisplay = ServoRawToDisplay(work.servoLimitHigh());
     m_limitLowDisplay = ServoRawToDisplay(work.servoLimitLow());
-    m_limitInput = 0;
-    m_servoSlider->setEnabled(false);
-    m_setButton->setEnabled(false);
-    {
-        const QSignalBlocker quiet(m_servoSlider);
-        m_servoSlider->setValue(kServoCentre);
-    }
-    ReadSliders();
+    ReleaseServoSlider();
     m_statusText = LoadString(IDS_PRESS_WRITE);
     UpdateData(false);
 }
@@ -131,19 +115,27 @@ bool CorvanDlg::CheckLimitRange() {
     return false;
 }
 
-void CorvanDlg::StopLimitInput() {
+void CorvanDlg::StopSbusOutput() {
     m_sbusWatch->stop();
     platform::ThePeriodicTimer().Kill(m_sbusTimerId);  // no frame goes out after this
     m_sbusTimerId = 0;
-    platform::Sleep(kSettleMs);
+}
+
+void CorvanDlg::ReleaseServoSlider() {
     m_servoSlider->setEnabled(false);
     m_setButton->setEnabled(false);
     m_limitInput = 0;
     {
-        const QSignalBlocker quiet(m_servoSlider);
+        const QSignalBlocker quiet(m_servoSlider);  // a position set here is no move of the user's
         m_servoSlider->setValue(kServoCentre);
     }
-    ReadSliders();
+    ReadSliders();  // puts the centre into the throttle channel too
+}
+
+void CorvanDlg::StopLimitInput() {
+    StopSbusOutput();
+    platform::Sleep(kSettleMs);
+    ReleaseServoSlider();
     try {
         m_governor.SendLimitMode(false);
     } catch (const CTX8::ConnectionError&) {

@@ -8,6 +8,13 @@ std::array<std::atomic<std::uint16_t>, kSbusChannelCount> g_sbusChannels{};
 SbusFrame g_sbusFrame{};
 std::atomic<bool> g_sbusWriteFailed{false};
 
+void SetSbusChannel(int index, int value) {
+    if (index >= 0 && index < static_cast<int>(kSbusChannelCount)) {
+        g_sbusChannels[static_cast<std::size_t>(index)].store(static_cast<std::uint16_t>(value),
+                                                              std::memory_order_relaxed);
+    }
+}
+
 void PackSbusFrame(const std::array<std::atomic<std::uint16_t>, kSbusChannelCount>& channels,
                    SbusFrame& frame) {
     frame[0] = kSbusStartByte;

@@ -21,6 +21,9 @@ extern std::array<std::atomic<std::uint16_t>, kSbusChannelCount> g_sbusChannels;
 // The frame buffer; only the timer callback touches it.
 extern SbusFrame g_sbusFrame;
 
+// Stores one channel value for the next frames; an index outside 0..15 is ignored.
+void SetSbusChannel(int index, int value);
+
 // Rebuilds the whole frame from the channel values.
 void PackSbusFrame(const std::array<std::atomic<std::uint16_t>, kSbusChannelCount>& channels,
                    SbusFrame& frame);

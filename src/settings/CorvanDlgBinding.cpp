@@ -324,10 +324,7 @@ void CorvanDlg::ReadSliders() {
     }
     const int servo = m_servoSlider->value();
     m_servoPositionDisplay = ServoRawToDisplay(2 * servo + 2816);
-    if (m_throttleChannel >= 0 && m_throttleChannel < static_cast<int>(kSbusChannelCount)) {
-        g_sbusChannels[static_cast<std::size_t>(m_throttleChannel)].store(
-            static_cast<std::uint16_t>(servo), std::memory_order_relaxed);
-    }
+    SetSbusChannel(m_throttleChannel, servo);
     UpdateData(false);
 }
 
