@@ -1,5 +1,6 @@
 # Warnings, sanitizers and test labels in one place.
 
+option(TAVRIN_BUILD_UI "Build the window and the program (needs Qt 6)" ON)
 option(TAVRIN_WERROR "Treat compiler warnings as errors" OFF)
 set(TAVRIN_SANITIZE "" CACHE STRING
     "Sanitizers to build with: empty, 'address;undefined' or 'thread'")
@@ -17,6 +18,11 @@ else()
   endif()
 endif()
 
+if(WIN32)
+  # Wide-character Windows API, and no min/max macros in the way of the standard library's.
+  target_compile_definitions(tavrin_warnings INTERFACE UNICODE _UNICODE NOMINMAX)
+endif()
+
 if(TAVRIN_SANITIZE)
   list(JOIN TAVRIN_SANITIZE "," _tavrin_san)
   add_compile_options(-fsanitize=${_tavrin_san} -fno-omit-frame-pointer -fno-sanitize-recover=all)
@@ -25,3 +31,11 @@ endif()
 
 # Labels let scripts/test pick the tests that also run under ThreadSanitizer.
 set(TAVRIN_THREAD_LABEL "threads")
+
+# Windows has no run path: a program that imports the simulated adapter
+# (ftd2xx.dll) is put beside it.
+function(tavrin_beside_dll target folder)
+  if(WIN32)
+    set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/${folder})
+  endif()
+endfunction()

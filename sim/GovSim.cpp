@@ -379,7 +379,7 @@ bool StepFails(Sim& s, int step) {
 
 #define GOVSIM_API extern "C" GOVSIM_EXPORT
 
-GOVSIM_API FT_STATUS FT_ListDevices(void* arg1, void* arg2, FT_DWORD flags) {
+GOVSIM_API FT_STATUS D2XX_API FT_ListDevices(void* arg1, void* arg2, FT_DWORD flags) {
     Sim& s = S();
     std::lock_guard lock(s.mutex);
     FT_STATUS st = FT_OK;
@@ -399,7 +399,7 @@ GOVSIM_API FT_STATUS FT_ListDevices(void* arg1, void* arg2, FT_DWORD flags) {
     return st;
 }
 
-GOVSIM_API FT_STATUS FT_Open(int deviceNumber, FT_HANDLE* handle) {
+GOVSIM_API FT_STATUS D2XX_API FT_Open(int deviceNumber, FT_HANDLE* handle) {
     Sim& s = S();
     std::lock_guard lock(s.mutex);
     FT_STATUS st = FT_OK;
@@ -414,13 +414,13 @@ GOVSIM_API FT_STATUS FT_Open(int deviceNumber, FT_HANDLE* handle) {
     return st;
 }
 
-GOVSIM_API FT_STATUS FT_OpenEx(void* arg1, FT_DWORD flags, FT_HANDLE* handle) {
+GOVSIM_API FT_STATUS D2XX_API FT_OpenEx(void* arg1, FT_DWORD flags, FT_HANDLE* handle) {
     static_cast<void>(arg1);
     static_cast<void>(flags);
     return FT_Open(0, handle);
 }
 
-GOVSIM_API FT_STATUS FT_Close(FT_HANDLE handle) {
+GOVSIM_API FT_STATUS D2XX_API FT_Close(FT_HANDLE handle) {
     Sim& s = S();
     std::lock_guard lock(s.mutex);
     const FT_STATUS st = (s.open && handle == kHandle) ? FT_OK : FT_INVALID_HANDLE;
@@ -434,7 +434,7 @@ GOVSIM_API FT_STATUS FT_Close(FT_HANDLE handle) {
     return st;
 }
 
-GOVSIM_API FT_STATUS FT_Read(FT_HANDLE handle, void* buffer, FT_DWORD toRead, FT_DWORD* returned) {
+GOVSIM_API FT_STATUS D2XX_API FT_Read(FT_HANDLE handle, void* buffer, FT_DWORD toRead, FT_DWORD* returned) {
     Sim& s = S();
     std::unique_lock lock(s.mutex);
     FT_STATUS st = (s.open && handle == kHandle) ? FT_OK : FT_INVALID_HANDLE;
@@ -470,7 +470,7 @@ GOVSIM_API FT_STATUS FT_Read(FT_HANDLE handle, void* buffer, FT_DWORD toRead, FT
     return st;
 }
 
-GOVSIM_API FT_STATUS FT_Write(FT_HANDLE handle, void* buffer, FT_DWORD toWrite, FT_DWORD* written) {
+GOVSIM_API FT_STATUS D2XX_API FT_Write(FT_HANDLE handle, void* buffer, FT_DWORD toWrite, FT_DWORD* written) {
     Sim& s = S();
     std::lock_guard lock(s.mutex);
     FT_STATUS st = (s.open && handle == kHandle) ? FT_OK : FT_INVALID_HANDLE;
@@ -485,9 +485,9 @@ GOVSIM_API FT_STATUS FT_Write(FT_HANDLE handle, void* buffer, FT_DWORD toWrite, 
     return st;
 }
 
-GOVSIM_API FT_STATUS FT_ResetDevice(FT_HANDLE handle) { return Simple("FT_ResetDevice", handle); }
+GOVSIM_API FT_STATUS D2XX_API FT_ResetDevice(FT_HANDLE handle) { return Simple("FT_ResetDevice", handle); }
 
-GOVSIM_API FT_STATUS FT_Purge(FT_HANDLE handle, FT_ULONG mask) {
+GOVSIM_API FT_STATUS D2XX_API FT_Purge(FT_HANDLE handle, FT_ULONG mask) {
     Sim& s = S();
     std::lock_guard lock(s.mutex);
     FT_STATUS st = (s.open && handle == kHandle) ? FT_OK : FT_INVALID_HANDLE;
@@ -501,7 +501,7 @@ GOVSIM_API FT_STATUS FT_Purge(FT_HANDLE handle, FT_ULONG mask) {
     return st;
 }
 
-GOVSIM_API FT_STATUS FT_SetTimeouts(FT_HANDLE handle, FT_ULONG readTimeout, FT_ULONG writeTimeout) {
+GOVSIM_API FT_STATUS D2XX_API FT_SetTimeouts(FT_HANDLE handle, FT_ULONG readTimeout, FT_ULONG writeTimeout) {
     Sim& s = S();
     std::lock_guard lock(s.mutex);
     FT_STATUS st = (s.open && handle == kHandle) ? FT_OK : FT_INVALID_HANDLE;
@@ -511,7 +511,7 @@ GOVSIM_API FT_STATUS FT_SetTimeouts(FT_HANDLE handle, FT_ULONG readTimeout, FT_U
     return st;
 }
 
-GOVSIM_API FT_STATUS FT_GetQueueStatus(FT_HANDLE handle, FT_DWORD* rxBytes) {
+GOVSIM_API FT_STATUS D2XX_API FT_GetQueueStatus(FT_HANDLE handle, FT_DWORD* rxBytes) {
     FT_DWORD n = 0;
     {
         Sim& s = S();
@@ -521,31 +521,31 @@ GOVSIM_API FT_STATUS FT_GetQueueStatus(FT_HANDLE handle, FT_DWORD* rxBytes) {
     return Output("FT_GetQueueStatus", handle, rxBytes, n);
 }
 
-GOVSIM_API FT_STATUS FT_SetDtr(FT_HANDLE handle) { return Simple("FT_SetDtr", handle); }
-GOVSIM_API FT_STATUS FT_ClrDtr(FT_HANDLE handle) { return Simple("FT_ClrDtr", handle); }
-GOVSIM_API FT_STATUS FT_SetRts(FT_HANDLE handle) { return Simple("FT_SetRts", handle); }
-GOVSIM_API FT_STATUS FT_ClrRts(FT_HANDLE handle) { return Simple("FT_ClrRts", handle); }
+GOVSIM_API FT_STATUS D2XX_API FT_SetDtr(FT_HANDLE handle) { return Simple("FT_SetDtr", handle); }
+GOVSIM_API FT_STATUS D2XX_API FT_ClrDtr(FT_HANDLE handle) { return Simple("FT_ClrDtr", handle); }
+GOVSIM_API FT_STATUS D2XX_API FT_SetRts(FT_HANDLE handle) { return Simple("FT_SetRts", handle); }
+GOVSIM_API FT_STATUS D2XX_API FT_ClrRts(FT_HANDLE handle) { return Simple("FT_ClrRts", handle); }
 
-GOVSIM_API FT_STATUS FT_GetModemStatus(FT_HANDLE handle, FT_ULONG* modemStatus) {
+GOVSIM_API FT_STATUS D2XX_API FT_GetModemStatus(FT_HANDLE handle, FT_ULONG* modemStatus) {
     return Output("FT_GetModemStatus", handle, modemStatus, FT_ULONG{0});
 }
 
 #ifndef GOVSIM_WITHOUT_FT_SETCHARS
-GOVSIM_API FT_STATUS FT_SetChars(FT_HANDLE handle, FT_UCHAR eventChar, FT_UCHAR eventCharEnabled,
+GOVSIM_API FT_STATUS D2XX_API FT_SetChars(FT_HANDLE handle, FT_UCHAR eventChar, FT_UCHAR eventCharEnabled,
                                  FT_UCHAR errorChar, FT_UCHAR errorCharEnabled) {
     return Simple("FT_SetChars", handle, Str({eventChar, eventCharEnabled, errorChar, errorCharEnabled}));
 }
 #endif
 
-GOVSIM_API FT_STATUS FT_SetLatencyTimer(FT_HANDLE handle, FT_UCHAR timer) {
+GOVSIM_API FT_STATUS D2XX_API FT_SetLatencyTimer(FT_HANDLE handle, FT_UCHAR timer) {
     return Simple("FT_SetLatencyTimer", handle, Str({timer}));
 }
 
-GOVSIM_API FT_STATUS FT_GetLatencyTimer(FT_HANDLE handle, FT_UCHAR* timer) {
+GOVSIM_API FT_STATUS D2XX_API FT_GetLatencyTimer(FT_HANDLE handle, FT_UCHAR* timer) {
     return Output("FT_GetLatencyTimer", handle, timer, FT_UCHAR{16});
 }
 
-GOVSIM_API FT_STATUS FT_SetDataCharacteristics(FT_HANDLE handle, FT_UCHAR wordLength,
+GOVSIM_API FT_STATUS D2XX_API FT_SetDataCharacteristics(FT_HANDLE handle, FT_UCHAR wordLength,
                                                FT_UCHAR stopBits, FT_UCHAR parity) {
     Sim& s = S();
     std::lock_guard lock(s.mutex);
@@ -560,15 +560,15 @@ GOVSIM_API FT_STATUS FT_SetDataCharacteristics(FT_HANDLE handle, FT_UCHAR wordLe
     return st;
 }
 
-GOVSIM_API FT_STATUS FT_SetFlowControl(FT_HANDLE handle, FT_USHORT flowControl, FT_UCHAR xon, FT_UCHAR xoff) {
+GOVSIM_API FT_STATUS D2XX_API FT_SetFlowControl(FT_HANDLE handle, FT_USHORT flowControl, FT_UCHAR xon, FT_UCHAR xoff) {
     return Simple("FT_SetFlowControl", handle, Str({flowControl, xon, xoff}));
 }
 
-GOVSIM_API FT_STATUS FT_SetBreakOn(FT_HANDLE handle) { return Simple("FT_SetBreakOn", handle); }
-GOVSIM_API FT_STATUS FT_SetBreakOff(FT_HANDLE handle) { return Simple("FT_SetBreakOff", handle); }
-GOVSIM_API FT_STATUS FT_ResetPort(FT_HANDLE handle) { return Simple("FT_ResetPort", handle); }
+GOVSIM_API FT_STATUS D2XX_API FT_SetBreakOn(FT_HANDLE handle) { return Simple("FT_SetBreakOn", handle); }
+GOVSIM_API FT_STATUS D2XX_API FT_SetBreakOff(FT_HANDLE handle) { return Simple("FT_SetBreakOff", handle); }
+GOVSIM_API FT_STATUS D2XX_API FT_ResetPort(FT_HANDLE handle) { return Simple("FT_ResetPort", handle); }
 
-GOVSIM_API FT_STATUS FT_GetDeviceInfo(FT_HANDLE handle, FT_DEVICE* device, FT_DWORD* id,
+GOVSIM_API FT_STATUS D2XX_API FT_GetDeviceInfo(FT_HANDLE handle, FT_DEVICE* device, FT_DWORD* id,
                                       char* serialNumber, char* description, void* dummy) {
     static_cast<void>(dummy);
     const FT_STATUS st = Simple("FT_GetDeviceInfo", handle);
@@ -580,35 +580,35 @@ GOVSIM_API FT_STATUS FT_GetDeviceInfo(FT_HANDLE handle, FT_DEVICE* device, FT_DW
     return st;
 }
 
-GOVSIM_API FT_STATUS FT_EE_UASize(FT_HANDLE handle, FT_DWORD* size) {
+GOVSIM_API FT_STATUS D2XX_API FT_EE_UASize(FT_HANDLE handle, FT_DWORD* size) {
     return Output("FT_EE_UASize", handle, size, FT_DWORD{0});
 }
 
-GOVSIM_API FT_STATUS FT_EE_UARead(FT_HANDLE handle, FT_UCHAR* data, FT_DWORD length, FT_DWORD* bytesRead) {
+GOVSIM_API FT_STATUS D2XX_API FT_EE_UARead(FT_HANDLE handle, FT_UCHAR* data, FT_DWORD length, FT_DWORD* bytesRead) {
     static_cast<void>(data);
     static_cast<void>(length);
     return Output("FT_EE_UARead", handle, bytesRead, FT_DWORD{0});  // the user area is empty
 }
 
-GOVSIM_API FT_STATUS FT_EE_UAWrite(FT_HANDLE handle, FT_UCHAR* data, FT_DWORD length) {
+GOVSIM_API FT_STATUS D2XX_API FT_EE_UAWrite(FT_HANDLE handle, FT_UCHAR* data, FT_DWORD length) {
     static_cast<void>(data);
     return Simple("FT_EE_UAWrite", handle, Str({length}));
 }
 
-GOVSIM_API FT_STATUS FT_SetBitMode(FT_HANDLE handle, FT_UCHAR mask, FT_UCHAR enable) {
+GOVSIM_API FT_STATUS D2XX_API FT_SetBitMode(FT_HANDLE handle, FT_UCHAR mask, FT_UCHAR enable) {
     return Simple("FT_SetBitMode", handle, Str({mask, enable}));
 }
 
-GOVSIM_API FT_STATUS FT_GetBitMode(FT_HANDLE handle, FT_UCHAR* mode) {
+GOVSIM_API FT_STATUS D2XX_API FT_GetBitMode(FT_HANDLE handle, FT_UCHAR* mode) {
     return Output("FT_GetBitMode", handle, mode, FT_UCHAR{0});
 }
 
-GOVSIM_API FT_STATUS FT_SetEventNotification(FT_HANDLE handle, FT_DWORD mask, void* param) {
+GOVSIM_API FT_STATUS D2XX_API FT_SetEventNotification(FT_HANDLE handle, FT_DWORD mask, void* param) {
     static_cast<void>(param);
     return Simple("FT_SetEventNotification", handle, Str({mask}));
 }
 
-GOVSIM_API FT_STATUS FT_GetStatus(FT_HANDLE handle, FT_DWORD* rxBytes, FT_DWORD* txBytes, FT_DWORD* eventWord) {
+GOVSIM_API FT_STATUS D2XX_API FT_GetStatus(FT_HANDLE handle, FT_DWORD* rxBytes, FT_DWORD* txBytes, FT_DWORD* eventWord) {
     FT_DWORD rxCount = 0;
     const FT_STATUS st = FT_GetQueueStatus(handle, &rxCount);
     if (st != FT_OK) return st;
@@ -619,11 +619,11 @@ GOVSIM_API FT_STATUS FT_GetStatus(FT_HANDLE handle, FT_DWORD* rxBytes, FT_DWORD*
     return FT_OK;
 }
 
-GOVSIM_API FT_STATUS FT_GetEventStatus(FT_HANDLE handle, FT_DWORD* eventWord) {
+GOVSIM_API FT_STATUS D2XX_API FT_GetEventStatus(FT_HANDLE handle, FT_DWORD* eventWord) {
     return Output("FT_GetEventStatus", handle, eventWord, FT_DWORD{0});
 }
 
-GOVSIM_API FT_STATUS FT_SetBaudRate(FT_HANDLE handle, FT_ULONG baudRate) {
+GOVSIM_API FT_STATUS D2XX_API FT_SetBaudRate(FT_HANDLE handle, FT_ULONG baudRate) {
     Sim& s = S();
     std::lock_guard lock(s.mutex);
     FT_STATUS st = (s.open && handle == kHandle) ? FT_OK : FT_INVALID_HANDLE;
@@ -633,11 +633,11 @@ GOVSIM_API FT_STATUS FT_SetBaudRate(FT_HANDLE handle, FT_ULONG baudRate) {
     return st;
 }
 
-GOVSIM_API FT_STATUS FT_GetDriverVersion(FT_HANDLE handle, FT_DWORD* version) {
+GOVSIM_API FT_STATUS D2XX_API FT_GetDriverVersion(FT_HANDLE handle, FT_DWORD* version) {
     return Output("FT_GetDriverVersion", handle, version, FT_DWORD{0x00021200});
 }
 
-GOVSIM_API FT_STATUS FT_GetLibraryVersion(FT_DWORD* version) {
+GOVSIM_API FT_STATUS D2XX_API FT_GetLibraryVersion(FT_DWORD* version) {
     Sim& s = S();
     std::lock_guard lock(s.mutex);
     const FT_STATUS st = version == nullptr ? FT_INVALID_PARAMETER : FT_OK;

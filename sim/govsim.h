@@ -10,7 +10,15 @@
 extern "C" {
 #endif
 
-#if defined(__GNUC__)
+/* On Windows only what is marked is exported: exactly the D2XX entry points
+ * and this interface. */
+#if defined(_WIN32)
+#if defined(GOVSIM_BUILDING)
+#define GOVSIM_EXPORT __declspec(dllexport)
+#else
+#define GOVSIM_EXPORT __declspec(dllimport)
+#endif
+#elif defined(__GNUC__)
 #define GOVSIM_EXPORT __attribute__((visibility("default")))
 #else
 #define GOVSIM_EXPORT

@@ -1,4 +1,6 @@
 #include <windows.h>
+// windows.h maps LoadString to LoadStringW; here it is the string table's own.
+#undef LoadString
 
 #include "app/CorvanDlg.h"
 #include "res/Strings.h"

@@ -8,25 +8,31 @@ namespace platform {
 
 enum class FileResult {
     Ok,
-    CannotOpen,  // could not be opened (read) or created (write)
-    DiskFull,    // the platform said the disk is full
+    CannotOpen,  // not a regular file, or it could not be opened (read), opened
+                 // for writing or created (write)
+    DiskFull,    // a write failed for lack of space
     FileError,   // any other error the platform reported
 };
 
 // Whether anything exists at `path`, readable or not.
 bool PathExists(const std::filesystem::path& path);
 
-// Whether the file at `path` can be opened for reading.
+// Whether the file at `path` is a regular file that can be opened for reading.
+// Nothing here ever waits on a FIFO, a socket or a device: they are refused.
 bool CanOpenForReading(const std::filesystem::path& path);
 
 // Reads up to buffer.size() bytes from the start of the file; bytes the file
 // does not have leave the buffer as it was.
 FileResult ReadPrefix(const std::filesystem::path& path, std::span<std::uint8_t> buffer);
 
-// Replaces the file's contents with `data` without ever leaving it partly
-// written: the bytes go to a new file in the same folder, which takes the old
-// one's place only once all of them are written and flushed. On failure the
-// old file is exactly as it was.
+// Replaces the file's contents with `data`. An existing target must be a
+// regular file the user may write (CannotOpen otherwise, and it is left as it
+// is). The bytes go to a new file in the same folder, which takes the old
+// one's place, with its permissions (and owner where allowed), only once all
+// of them are written and flushed; on failure the old file is exactly as it
+// was. A file with several hard links, or one whose folder takes no new file
+// or whose disk has no room for a second copy, is rewritten in place instead:
+// the bytes over the old ones, then the length. A link is followed.
 FileResult ReplaceContents(const std::filesystem::path& path, std::span<const std::uint8_t> data);
 
 }  // namespace platform

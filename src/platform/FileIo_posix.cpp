@@ -13,11 +13,13 @@
 namespace platform {
 namespace {
 
-FileResult FromErrno(int error) { return error == ENOSPC || error == EDQUOT ? FileResult::DiskFull : FileResult::FileError; }
+bool IsNoSpace(int error) { return error == ENOSPC || error == EDQUOT; }
+
+FileResult FromErrno(int error) { return IsNoSpace(error) ? FileResult::DiskFull : FileResult::FileError; }
 
 class Fd {
 public:
-    explicit Fd(int fd) : fd_(fd) {}
+    explicit Fd(int fd = -1) : fd_(fd) {}
     ~Fd() {
         if (fd_ >= 0) ::close(fd_);
     }
@@ -35,6 +37,59 @@ private:
     int fd_;
 };
 
+// Opens without ever blocking (a FIFO would wait for its other end) and keeps
+// only a regular file; anything else is refused as not openable.
+int OpenRegular(const char* path, int flags) {
+    const int fd = ::open(path, flags | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat st{};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    // Regular files ignore O_NONBLOCK; cleared all the same for plain blocking I/O.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+// Writes all of `data` from the current offset; 0 or the errno of the failure.
+int WriteAll(int fd, std::span<const std::uint8_t> data) {
+    std::size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+// Rewrites the open file itself: the new bytes over the old from the start,
+// then the length. Nothing is truncated first, so the blocks the file already
+// has are reused and a full disk cannot leave it empty.
+FileResult WriteInPlace(int fd, std::span<const std::uint8_t> data) {
+    if (::lseek(fd, 0, SEEK_SET) != 0) return FromErrno(errno);
+    if (const int error = WriteAll(fd, data); error != 0) return FromErrno(error);
+    if (::ftruncate(fd, static_cast<off_t>(data.size())) != 0) return FromErrno(errno);
+    if (::fsync(fd) != 0) return FromErrno(errno);
+    return FileResult::Ok;
+}
+
+// A new file with a short name in `folder`: a long target name must not make
+// the temporary one too long.
+int CreateTemporary(const std::filesystem::path& folder, std::filesystem::path& temporary) {
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary = folder / (".tavrin-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp");
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
 }  // namespace
 
 bool PathExists(const std::filesystem::path& path) {
@@ -43,12 +98,12 @@ bool PathExists(const std::filesystem::path& path) {
 }
 
 bool CanOpenForReading(const std::filesystem::path& path) {
-    const Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    const Fd fd(OpenRegular(path.c_str(), O_RDONLY));
     return fd.get() >= 0;
 }
 
 FileResult ReadPrefix(const std::filesystem::path& path, std::span<std::uint8_t> buffer) {
-    const Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    const Fd fd(OpenRegular(path.c_str(), O_RDONLY));
     if (fd.get() < 0) return FileResult::CannotOpen;
     std::size_t done = 0;
     while (done < buffer.size()) {
@@ -72,44 +127,56 @@ FileResult ReplaceContents(const std::filesystem::path& requested, std::span<con
         ::realpath(requested.c_str(), resolved) != nullptr) {
         path = resolved;
     }
+    const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
 
-    static std::atomic<unsigned> counter{0};
-    std::filesystem::path temporary;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = path;
-        temporary += ".~" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) break;
-    }
-    if (fd < 0) return errno == ENOSPC || errno == EDQUOT ? FileResult::DiskFull : FileResult::CannotOpen;
-    Fd file(fd);
-
-    const auto fail = [&](int error) {
-        ::unlink(temporary.c_str());
-        return FromErrno(error);
-    };
+    // An existing target must be a regular file the user may write, exactly as
+    // a plain open for writing would demand. The handle is kept for writing in
+    // place when no new copy can be made.
     struct stat old{};
-    if (::stat(path.c_str(), &old) == 0) {
-        ::fchmod(file.get(), old.st_mode & 07777);  // keep the old file's permissions
+    const bool exists = ::stat(path.c_str(), &old) == 0;
+    const Fd target(exists ? OpenRegular(path.c_str(), O_WRONLY) : -1);
+    if (exists) {
+        if (target.get() < 0 || ::fstat(target.get(), &old) != 0) return FileResult::CannotOpen;
+        // Hard links keep sharing one file only if it is rewritten where it is.
+        if (old.st_nlink > 1) return WriteInPlace(target.get(), data);
     }
-    std::size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(file.get(), data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return fail(errno);
+
+    std::filesystem::path temporary;
+    Fd file(CreateTemporary(folder, temporary));
+    if (file.get() < 0) {
+        // No new file can be made here (a folder the user may not write, or no
+        // space for it): the existing file is rewritten in place.
+        return exists ? WriteInPlace(target.get(), data) : FileResult::CannotOpen;
+    }
+    const auto discard = [&] { ::unlink(temporary.c_str()); };
+
+    if (exists) {
+        // The old file's owner, group and permissions, as far as the system allows.
+        if (::fchown(file.get(), old.st_uid, old.st_gid) != 0) {
+            static_cast<void>(::fchown(file.get(), static_cast<uid_t>(-1), old.st_gid));
         }
-        done += static_cast<std::size_t>(n);
+        ::fchmod(file.get(), old.st_mode & 07777);
     }
-    if (::fsync(file.get()) != 0) return fail(errno);
-    if (file.Close() != 0) return fail(errno);
-    if (::rename(temporary.c_str(), path.c_str()) != 0) return fail(errno);
+    if (const int error = WriteAll(file.get(), data); error != 0) {
+        discard();
+        if (IsNoSpace(error) && exists) return WriteInPlace(target.get(), data);
+        return FromErrno(error);
+    }
+    if (::fsync(file.get()) != 0 || file.Close() != 0) {
+        const int error = errno;
+        discard();
+        if (IsNoSpace(error) && exists) return WriteInPlace(target.get(), data);
+        return FromErrno(error);
+    }
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        const int error = errno;
+        discard();
+        return FromErrno(error);
+    }
 
     // Make the new name itself durable; a failure here loses nothing already written.
-    const Fd folder(::open(path.parent_path().empty() ? "." : path.parent_path().c_str(),
-                           O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.get() >= 0) ::fsync(folder.get());
+    const Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() >= 0) ::fsync(dir.get());
     return FileResult::Ok;
 }
 

@@ -8,21 +8,24 @@
 namespace platform {
 namespace {
 
-FileResult FromError(DWORD error) {
-    return error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL ? FileResult::DiskFull
-                                                                       : FileResult::FileError;
-}
+bool IsNoSpace(DWORD error) { return error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL; }
+
+FileResult FromError(DWORD error) { return IsNoSpace(error) ? FileResult::DiskFull : FileResult::FileError; }
 
 class Handle {
 public:
-    explicit Handle(HANDLE h) : h_(h) {}
-    ~Handle() {
-        if (h_ != INVALID_HANDLE_VALUE) CloseHandle(h_);
-    }
+    explicit Handle(HANDLE h = INVALID_HANDLE_VALUE) : h_(h) {}
+    ~Handle() { Close(); }
     Handle(const Handle&) = delete;
     Handle& operator=(const Handle&) = delete;
     HANDLE get() const { return h_; }
+    bool valid() const { return h_ != INVALID_HANDLE_VALUE; }
+    void Reset(HANDLE h) {
+        Close();
+        h_ = h;
+    }
     bool Close() {
+        if (!valid()) return true;
         const BOOL ok = CloseHandle(h_);
         h_ = INVALID_HANDLE_VALUE;
         return ok != FALSE;
@@ -32,9 +35,46 @@ private:
     HANDLE h_;
 };
 
-HANDLE OpenForReading(const std::filesystem::path& path) {
-    return CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                       FILE_ATTRIBUTE_NORMAL, nullptr);
+// Keeps only a file on a disk: a device, pipe or console name is refused, so
+// that nothing waits on something that is not a file.
+HANDLE OpenRegular(const std::filesystem::path& path, DWORD access) {
+    HANDLE h = CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h != INVALID_HANDLE_VALUE && GetFileType(h) != FILE_TYPE_DISK) {
+        CloseHandle(h);
+        return INVALID_HANDLE_VALUE;
+    }
+    return h;
+}
+
+// Writes all of `data` from the current position; ERROR_SUCCESS or the failure.
+DWORD WriteAll(HANDLE h, std::span<const std::uint8_t> data) {
+    DWORD written = 0;
+    if (!WriteFile(h, data.data(), static_cast<DWORD>(data.size()), &written, nullptr)) return GetLastError();
+    return written == data.size() ? ERROR_SUCCESS : ERROR_DISK_FULL;
+}
+
+// Rewrites the open file itself: the new bytes over the old from the start,
+// then the length; nothing is truncated first.
+FileResult WriteInPlace(HANDLE h, std::span<const std::uint8_t> data) {
+    if (SetFilePointer(h, 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER) return FromError(GetLastError());
+    if (const DWORD error = WriteAll(h, data); error != ERROR_SUCCESS) return FromError(error);
+    if (!SetEndOfFile(h) || !FlushFileBuffers(h)) return FromError(GetLastError());
+    return FileResult::Ok;
+}
+
+// A new file with a short name in `folder`: a long target name must not make
+// the temporary one too long.
+HANDLE CreateTemporary(const std::filesystem::path& folder, std::filesystem::path& temporary) {
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary = folder / (L".tavrin-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                              std::to_wstring(counter++) + L".tmp");
+        HANDLE h = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                               nullptr);
+        if (h != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return h;
+    }
+    return INVALID_HANDLE_VALUE;
 }
 
 }  // namespace
@@ -44,13 +84,13 @@ bool PathExists(const std::filesystem::path& path) {
 }
 
 bool CanOpenForReading(const std::filesystem::path& path) {
-    const Handle h(OpenForReading(path));
-    return h.get() != INVALID_HANDLE_VALUE;
+    const Handle h(OpenRegular(path, GENERIC_READ));
+    return h.valid();
 }
 
 FileResult ReadPrefix(const std::filesystem::path& path, std::span<std::uint8_t> buffer) {
-    const Handle h(OpenForReading(path));
-    if (h.get() == INVALID_HANDLE_VALUE) return FileResult::CannotOpen;
+    const Handle h(OpenRegular(path, GENERIC_READ));
+    if (!h.valid()) return FileResult::CannotOpen;
     std::size_t done = 0;
     while (done < buffer.size()) {
         DWORD n = 0;
@@ -64,35 +104,51 @@ FileResult ReadPrefix(const std::filesystem::path& path, std::span<std::uint8_t>
 }
 
 FileResult ReplaceContents(const std::filesystem::path& path, std::span<const std::uint8_t> data) {
-    static std::atomic<unsigned> counter{0};
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : L".";
+
+    // An existing target must be a file the user may write: a read-only one is
+    // refused here rather than trusting the rename to refuse it.
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+    Handle target;
+    if (exists) {
+        if (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) return FileResult::CannotOpen;
+        target.Reset(OpenRegular(path, GENERIC_WRITE));
+        if (!target.valid()) return FileResult::CannotOpen;
+        BY_HANDLE_FILE_INFORMATION info{};
+        // Hard links keep sharing one file only if it is rewritten where it is.
+        if (GetFileInformationByHandle(target.get(), &info) && info.nNumberOfLinks > 1) {
+            return WriteInPlace(target.get(), data);
+        }
+    }
+
     std::filesystem::path temporary;
-    HANDLE raw = INVALID_HANDLE_VALUE;
-    for (int attempt = 0; attempt < 100 && raw == INVALID_HANDLE_VALUE; ++attempt) {
-        temporary = path;
-        temporary += L".~" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(counter++);
-        raw = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (raw == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) break;
-    }
-    if (raw == INVALID_HANDLE_VALUE) {
-        const DWORD error = GetLastError();
-        return error == ERROR_DISK_FULL ? FileResult::DiskFull : FileResult::CannotOpen;
-    }
-    Handle file(raw);
-    const auto fail = [&](DWORD error) {
+    Handle file(CreateTemporary(folder, temporary));
+    if (!file.valid()) return exists ? WriteInPlace(target.get(), data) : FileResult::CannotOpen;
+    const auto discard = [&] {
         file.Close();
         DeleteFileW(temporary.c_str());
-        return FromError(error);
     };
-    DWORD written = 0;
-    if (!WriteFile(file.get(), data.data(), static_cast<DWORD>(data.size()), &written, nullptr)) {
-        return fail(GetLastError());
+    DWORD error = WriteAll(file.get(), data);
+    if (error == ERROR_SUCCESS && !FlushFileBuffers(file.get())) error = GetLastError();
+    if (error == ERROR_SUCCESS && !file.Close()) error = GetLastError();
+    if (error != ERROR_SUCCESS) {
+        discard();
+        if (IsNoSpace(error) && exists) return WriteInPlace(target.get(), data);
+        return FromError(error);
     }
-    if (written != data.size()) return fail(ERROR_DISK_FULL);
-    if (!FlushFileBuffers(file.get())) return fail(GetLastError());
-    if (!file.Close()) return fail(GetLastError());
+
+    // The rename cannot replace a file that is open, ours included.
+    target.Close();
     if (!MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        const DWORD error = GetLastError();
-        DeleteFileW(temporary.c_str());
+        error = GetLastError();
+        discard();
+        // Held open by another program that lets others write: written in place.
+        if (exists && (error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION)) {
+            target.Reset(OpenRegular(path, GENERIC_WRITE));
+            if (!target.valid()) return FileResult::CannotOpen;
+            return WriteInPlace(target.get(), data);
+        }
         return FromError(error);
     }
     return FileResult::Ok;

@@ -1,7 +1,6 @@
 #include <windows.h>
 #include <mmsystem.h>
 
-
 #include "platform/PeriodicTimer.h"
 
 namespace platform {
@@ -11,6 +10,8 @@ class MultimediaTimer : public PeriodicTimer {
 public:
     std::uint32_t Start(unsigned periodMs, unsigned resolutionMs, TimerCallback callback,
                         std::uintptr_t user) override {
+        // timeSetEvent takes a null callback and calls it at the first tick.
+        if (callback == nullptr || periodMs == 0) return 0;
         return timeSetEvent(periodMs, resolutionMs, reinterpret_cast<LPTIMECALLBACK>(callback),
                             static_cast<DWORD_PTR>(user), TIME_PERIODIC | TIME_CALLBACK_FUNCTION |
                                                               TIME_KILL_SYNCHRONOUS);

@@ -1,55 +1,6 @@
-#include <sys/mount.h>
-#include <sys/resource.h>
-#include <unistd.h>
-
-#include <QAction>
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-#include <csignal>
-
-#include "app/DialogFixture.h"
+#include "ops/SettingsFilesFixture.h"
 
 namespace {
-
-class SettingsFiles : public DialogFixture {
-protected:
-    QString PathOf(const QString& name) const { return folder_.filePath(name); }
-
-    static void WriteFile(const QString& path, const QByteArray& bytes) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ASSERT_EQ(file.write(bytes), bytes.size());
-    }
-    static QByteArray ReadFile(const QString& path) {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-    static QByteArray Pattern(int size) {
-        QByteArray bytes(size, 0);
-        for (int i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 7 + 3);
-        return bytes;
-    }
-    static QByteArray Bytes(const SettingsImage& image) {
-        return QByteArray(reinterpret_cast<const char*>(image.data()), SettingsImage::kSize);
-    }
-
-    // The file dialog's next answer.
-    void Choose(const QString& path) {
-        prompter_.files.push_back({true, path, QFileInfo(path).fileName()});
-    }
-    void Command(int id) { dlg().MenuCommand(id)->trigger(); }
-
-    // A working image with a recognisable head and tail.
-    void MarkHeadAndTail() {
-        work().SetSpare0(0x11);
-        work().SetDeviceId(0x2233);
-        work().SetSpare84(0x44);
-        work().SetRpm1(2345);
-    }
-
-    QTemporaryDir folder_;
-};
 
 TEST_F(SettingsFiles, OpenTakesBytesFourTo83WhateverTheSize) {
     for (int size : {0, 40, 85, 200}) {
@@ -143,17 +94,6 @@ TEST_F(SettingsFiles, SaveAsOntoAnExistingFileAsks) {
     EXPECT_EQ(dlg().m_filePath, existing);
 }
 
-TEST_F(SettingsFiles, SaveAsAsksAlsoAboutAnEntryThatCannotBeRead) {
-    const QString link = PathOf("dangling.edt");
-    ASSERT_EQ(::symlink(PathOf("nowhere/target").toLocal8Bit().constData(), link.toLocal8Bit().constData()), 0);
-    prompter_.answers = {Prompter::Answer::No};
-    Choose(link);
-    Command(ID_FILE_SAVE_AS);
-    ASSERT_EQ(prompter_.shown.size(), 1u);
-    EXPECT_EQ(prompter_.shown[0].buttons, Prompter::Buttons::YesNo);
-    EXPECT_FALSE(dlg().m_hasFilePath);
-}
-
 TEST_F(SettingsFiles, SaveWhereNothingCanBeCreatedReportsAndRemembers) {
     const QString path = PathOf("no-such-folder/settings.edt");
     Choose(path);
@@ -166,59 +106,6 @@ TEST_F(SettingsFiles, SaveWhereNothingCanBeCreatedReportsAndRemembers) {
     Command(ID_FILE_SAVE);
     EXPECT_EQ(prompter_.shown.size(), 2u) << "tried again without a dialog";
     EXPECT_EQ(prompter_.fileDialogs.size(), 1u);
-}
-
-TEST_F(SettingsFiles, FailedSaveKeepsTheOldFileByteForByte) {
-    const QString path = PathOf("kept.edt");
-    const QByteArray old = Pattern(85);
-    WriteFile(path, old);
-    Choose(path);
-    prompter_.answers = {Prompter::Answer::Yes};
-    MarkHeadAndTail();
-
-    // A file size limit makes the write itself fail, whoever runs the test.
-    struct rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    struct rlimit tiny = saved;
-    tiny.rlim_cur = 16;
-    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
-    Command(ID_FILE_SAVE_AS);
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
-
-    ASSERT_EQ(prompter_.shown.size(), 2u);
-    EXPECT_EQ(prompter_.shown[1].text, LoadString(IDS_FILE_WRITE_ERROR));
-    EXPECT_EQ(ReadFile(path), old);
-    EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"kept.edt"})
-        << "no half-written file left behind";
-}
-
-TEST_F(SettingsFiles, FullDiskIsReportedAsSuch) {
-    const QString mountPoint = PathOf("small");
-    ASSERT_TRUE(QDir().mkpath(mountPoint));
-    if (::mount("tmpfs", mountPoint.toLocal8Bit().constData(), "tmpfs", 0, "size=16k") != 0) {
-        GTEST_SKIP() << "cannot mount a small file system here (" << std::strerror(errno) << ")";
-    }
-    const QString path = mountPoint + "/settings.edt";
-    const QByteArray old = Pattern(85);
-    WriteFile(path, old);
-    {
-        QFile filler(mountPoint + "/filler");
-        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
-        const QByteArray block(4096, 'x');
-        while (filler.write(block) == block.size() && filler.flush()) {
-        }
-    }
-    Choose(path);
-    prompter_.answers = {Prompter::Answer::Yes};
-    Command(ID_FILE_SAVE_AS);
-    const QByteArray after = ReadFile(path);
-    ::umount(mountPoint.toLocal8Bit().constData());
-
-    ASSERT_EQ(prompter_.shown.size(), 2u);
-    EXPECT_EQ(prompter_.shown[1].text, LoadString(IDS_DISK_FULL));
-    EXPECT_EQ(after, old);
 }
 
 TEST_F(SettingsFiles, SaveThenOpenLeavesTheImageAsItWas) {
