@@ -1,12 +1,23 @@
 #pragma once
 
+#include <QString>
+#include <QStringList>
+
 // The application object: owns the Qt application, runs the main dialog
 // modally and ends the program when it closes.
 class CorvanApp {
 public:
+    // What the command line asks for, once Qt has taken its own options: a
+    // settings file to open (the first plain argument), and what is ignored.
+    struct Arguments {
+        QString startFile;
+        QStringList ignored;
+    };
+    static Arguments ParseArguments(const QStringList& arguments);
+
     int Run(int& argc, char** argv);
     // Always false: the application ends once the dialog has closed.
-    bool InitInstance();
+    bool InitInstance(const QString& startFile = QString());
 };
 
 extern CorvanApp g_app;

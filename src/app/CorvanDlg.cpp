@@ -109,6 +109,9 @@ int CorvanDlg::DoModal() {
     if (m_ended) {
         return result();  // the start-up connection failed: no window, no loop
     }
+    if (!m_startFile.isEmpty()) {
+        QTimer::singleShot(0, this, [this] { OpenSettingsFile(m_startFile); });
+    }
     return exec();
 }
 

@@ -29,7 +29,8 @@ public:
     ~CorvanDlg() override;
 
     // Initialises the window and runs it modally; returns at once when the
-    // start-up connection failed.
+    // start-up connection failed. A start file (m_startFile) is opened as
+    // File > Open opens it, once the window runs.
     int DoModal();
 
     // The widget of a control number (resource.h), or null.
@@ -76,6 +77,8 @@ public:
     void OnFileSaveAs();
     // Reports its own failures; true when the file's bytes reached the image.
     bool LoadSettingsFile(const QString& path);
+    // File > Open after the file dialog: loads, remembers and shows the file.
+    void OpenSettingsFile(const QString& path);
     void SaveSettingsFile(const QString& path);
     void OnLimitInput();
     void OnLimitSet();
@@ -186,4 +189,7 @@ private:
     QMenuBar* m_menuBar = nullptr;
     QTimer* m_sbusWatch = nullptr;  // looks for a failed S.BUS write while limit input runs
     bool m_ended = false;  // the dialog ended before its loop started
+
+public:
+    QString m_startFile;  // given on the command line; empty when none
 };

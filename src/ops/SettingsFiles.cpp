@@ -22,14 +22,18 @@ std::filesystem::path NativePath(const QString& path) { return std::filesystem::
 void CorvanDlg::OnFileOpen() {
     const Prompter::FileChoice choice = ThePrompter().OpenFile(this, kEdtDialog);
     if (!choice.chosen) return;
-    if (!platform::CanOpenForReading(NativePath(choice.path))) {
+    OpenSettingsFile(choice.path);
+}
+
+void CorvanDlg::OpenSettingsFile(const QString& path) {
+    if (!platform::CanOpenForReading(NativePath(path))) {
         ShowMessage(IDS_FILE_READ_ERROR, Prompter::Icon::Error);
         return;
     }
     // A file that could not be read is not remembered, so that a later Save
     // cannot overwrite it; the window keeps what it showed.
-    if (!LoadSettingsFile(choice.path)) return;
-    m_filePath = choice.path;
+    if (!LoadSettingsFile(path)) return;
+    m_filePath = path;
     m_hasFilePath = true;
     ImageToControls();
     UpdateSliders();

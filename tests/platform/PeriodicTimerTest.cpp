@@ -38,7 +38,9 @@ TEST(PeriodicTimer, TicksUntilKilledAndKillWaitsForARunningTick) {
     EXPECT_EQ(g_user.load(), 77u);
     EXPECT_EQ(g_id.load(), id);
 
-    while (!g_inside.load()) std::this_thread::yield();  // kill in the middle of a tick
+    // Kill in the middle of a tick (inside 15 of every 20 ms); polled with
+    // short sleeps, as a spinning thread can starve the timer's under Wine.
+    while (!g_inside.load()) std::this_thread::sleep_for(1ms);
     timer.Kill(id);
     EXPECT_FALSE(g_inside.load()) << "Kill returned while a tick ran";
     const int after = g_ticks.load();

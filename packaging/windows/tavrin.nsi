@@ -1,0 +1,108 @@
+; Tavrin installer for 64-bit Windows, built on Linux with Debian's NSIS:
+;   makensis -DVERSION=1.0 -DSOURCE=<deployed folder> -DOUTFILE=<setup.exe> [-DICON=<.ico>] tavrin.nsi
+; Installs for all users, adds a Start-menu entry and an uninstaller, and lets
+; Tavrin open .edt settings files.
+Target amd64-unicode  ; the program is 64-bit: so is its installer
+!include "MUI2.nsh"
+!include "x64.nsh"
+
+!ifndef VERSION
+  !error "VERSION is not set"
+!endif
+!ifndef SOURCE
+  !error "SOURCE is not set"
+!endif
+!ifndef OUTFILE
+  !define OUTFILE "Tavrin-${VERSION}-win64-setup.exe"
+!endif
+
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Tavrin"
+!define FILE_CLASS "Tavrin.Settings"
+
+Name "Tavrin ${VERSION}"
+OutFile "${OUTFILE}"
+InstallDir "$PROGRAMFILES64\Tavrin"
+InstallDirRegKey HKLM "Software\Tavrin" "InstallDir"
+RequestExecutionLevel admin
+SetCompressor /SOLID lzma
+
+VIProductVersion "${VERSION}.0.0"
+VIAddVersionKey /LANG=0 "ProductName" "Tavrin"
+VIAddVersionKey /LANG=0 "FileDescription" "Tavrin ${VERSION} Setup"
+VIAddVersionKey /LANG=0 "FileVersion" "${VERSION}"
+VIAddVersionKey /LANG=0 "ProductVersion" "${VERSION}"
+VIAddVersionKey /LANG=0 "LegalCopyright" "Tavrin developers"
+
+!ifdef ICON
+  !define MUI_ICON "${ICON}"
+  !define MUI_UNICON "${ICON}"
+!endif
+!insertmacro MUI_PAGE_DIRECTORY
+!insertmacro MUI_PAGE_INSTFILES
+!insertmacro MUI_UNPAGE_CONFIRM
+!insertmacro MUI_UNPAGE_INSTFILES
+!insertmacro MUI_LANGUAGE "Japanese"
+!insertmacro MUI_LANGUAGE "English"
+
+Function .onInit
+  ${IfNot} ${RunningX64}
+    MessageBox MB_ICONSTOP "Tavrin needs 64-bit Windows."
+    Abort
+  ${EndIf}
+  SetRegView 64
+FunctionEnd
+
+Function un.onInit
+  SetRegView 64
+FunctionEnd
+
+Section "Tavrin"
+  SetShellVarContext all
+  SetOutPath "$INSTDIR"
+  File /r "${SOURCE}\*.*"
+  WriteUninstaller "$INSTDIR\Uninstall.exe"
+
+  CreateDirectory "$SMPROGRAMS\Tavrin"
+  CreateShortcut "$SMPROGRAMS\Tavrin\Tavrin.lnk" "$INSTDIR\Tavrin.exe"
+  CreateShortcut "$SMPROGRAMS\Tavrin\Uninstall Tavrin.lnk" "$INSTDIR\Uninstall.exe"
+
+  ; .edt settings files open in Tavrin.
+  WriteRegStr HKCR ".edt" "" "${FILE_CLASS}"
+  WriteRegStr HKCR "${FILE_CLASS}" "" "TMV-35 settings"
+  WriteRegStr HKCR "${FILE_CLASS}\DefaultIcon" "" "$INSTDIR\Tavrin.exe,0"
+  WriteRegStr HKCR "${FILE_CLASS}\shell\open\command" "" '"$INSTDIR\Tavrin.exe" "%1"'
+  System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
+
+  WriteRegStr HKLM "Software\Tavrin" "InstallDir" "$INSTDIR"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "Tavrin"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\Tavrin.exe,0"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\Uninstall.exe"'
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
+SectionEnd
+
+Section "Uninstall"
+  SetShellVarContext all
+  Delete "$SMPROGRAMS\Tavrin\Tavrin.lnk"
+  Delete "$SMPROGRAMS\Tavrin\Uninstall Tavrin.lnk"
+  RMDir "$SMPROGRAMS\Tavrin"
+
+  ; The .edt type is removed only while it is still ours.
+  ReadRegStr $0 HKCR ".edt" ""
+  StrCmp $0 "${FILE_CLASS}" 0 +2
+    DeleteRegKey HKCR ".edt"
+  DeleteRegKey HKCR "${FILE_CLASS}"
+  System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
+
+  DeleteRegKey HKLM "${UNINSTALL_KEY}"
+  DeleteRegKey HKLM "Software\Tavrin"
+  RMDir /r "$INSTDIR\platforms"
+  RMDir /r "$INSTDIR\styles"
+  Delete "$INSTDIR\*.dll"
+  Delete "$INSTDIR\Tavrin.exe"
+  Delete "$INSTDIR\README-Windows.txt"
+  Delete "$INSTDIR\Uninstall.exe"
+  RMDir "$INSTDIR"
+SectionEnd

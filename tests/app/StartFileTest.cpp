@@ -1,0 +1,94 @@
+// A settings file named on the command line is opened once the window runs.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "app/CorvanApp.h"
+#include "app/CorvanDlg.h"
+#include "govsim.h"
+#include "res/Strings.h"
+#include "res/resource.h"
+#include "support/ScriptedPrompter.h"
+#include "support/SimLine.h"
+
+namespace {
+
+TEST(StartFile, FirstPlainArgumentIsTheFileTheRestIsIgnored) {
+    const struct {
+        QStringList arguments;
+        QString file;
+        QStringList ignored;
+    } cases[] = {
+        {{"Tavrin"}, "", {}},
+        {{"Tavrin", "a.edt"}, "a.edt", {}},
+        {{"Tavrin", "a.edt", "b.edt"}, "a.edt", {"b.edt"}},
+        {{"Tavrin", "--verbose", "a.edt"}, "a.edt", {"--verbose"}},
+        {{"Tavrin", ""}, "", {""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const CorvanApp::Arguments parsed = CorvanApp::ParseArguments(c.arguments);
+        EXPECT_EQ(parsed.startFile, c.file);
+        EXPECT_EQ(parsed.ignored, c.ignored);
+    }
+}
+
+class StartFileWindow : public ::testing::Test {
+protected:
+    void SetUp() override { govsim_reset(); }
+
+    // Runs the window with `path` as its start file; `check` sees it once the
+    // file was opened, and the window is then closed.
+    void RunWith(const QString& path, const std::function<void(CorvanDlg&)>& check) {
+        CorvanDlg dlg;
+        dlg.m_startFile = path;
+        bool checked = false;
+        // Queued before the window's own opening; it queues the check behind it.
+        QTimer::singleShot(0, &dlg, [&] {
+            QTimer::singleShot(0, &dlg, [&] {
+                check(dlg);
+                checked = true;
+                dlg.done(QDialog::Accepted);
+            });
+        });
+        dlg.DoModal();
+        EXPECT_TRUE(checked);
+    }
+
+    QTemporaryDir folder_;
+    RecordedSleeps sleeps_;
+    ScriptedPrompter prompter_;
+};
+
+TEST_F(StartFileWindow, FileIsShownAndRemembered) {
+    const QString path = folder_.filePath("start.edt");
+    QByteArray bytes(85, 0);
+    bytes[32] = static_cast<char>(0x34);  // rpm1, little-endian: 0x0934 = 2356
+    bytes[33] = static_cast<char>(0x09);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), 85);
+    file.close();
+
+    RunWith(path, [&](CorvanDlg& dlg) {
+        EXPECT_TRUE(prompter_.shown.empty());
+        EXPECT_EQ(dlg.m_governor.m_workImage.rpm1(), 2356);
+        EXPECT_EQ(dlg.Item<QLineEdit>(IDC_RPM1_EDIT)->text(), "2356");
+        EXPECT_EQ(dlg.m_filePath, path);
+        EXPECT_TRUE(dlg.isVisible());
+    });
+}
+
+TEST_F(StartFileWindow, UnreadableFileGives108AndTheWindowStays) {
+    RunWith(folder_.filePath("missing.edt"), [&](CorvanDlg& dlg) {
+        ASSERT_EQ(prompter_.shown.size(), 1u);
+        EXPECT_EQ(prompter_.shown[0].text, LoadString(IDS_FILE_READ_ERROR));
+        EXPECT_FALSE(dlg.m_hasFilePath);
+        EXPECT_TRUE(dlg.isVisible());
+    });
+}
+
+}  // namespace
