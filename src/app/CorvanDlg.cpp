@@ -226,8 +226,13 @@ Prompter::Answer CorvanDlg::ShowText(const QString& text, Prompter::Icon icon, P
 // The message map: which control events reach which handler.
 void CorvanDlg::ConnectControls() {
     for (QSlider* slider : findChildren<QSlider*>()) {
-        // Only the user's moves: programmatic positions are set with signals blocked.
+        // Only the user's actions: programmatic positions are set with signals
+        // blocked. Every action notifies, also one that leaves the position
+        // where it was (a key or wheel step at the end of the range, a click
+        // in the channel, a press and release of the thumb).
         connect(slider, &QSlider::valueChanged, this, [this] { OnHScroll(); });
+        connect(slider, &QSlider::actionTriggered, this, [this] { OnHScroll(); });
+        connect(slider, &QSlider::sliderPressed, this, [this] { OnHScroll(); });
         connect(slider, &QSlider::sliderReleased, this, [this] { OnHScroll(); });
     }
     for (int id : {IDC_KILL_SWITCH_CHANNEL, IDC_GOVERNOR_RPM_CHANNEL, IDC_GOVERNOR_ONOFF_CHANNEL}) {
@@ -246,7 +251,8 @@ void CorvanDlg::ConnectControls() {
         {IDC_RESPONSE_SILENT, {3, 10}},
     };
     for (const auto& [id, preset] : presets) {
-        const auto [response, gain] = preset;
+        const int response = preset.first;
+        const int gain = preset.second;
         connect(Item<QAbstractButton>(id), &QAbstractButton::clicked, this,
                 [this, response, gain] { OnResponsePreset(response, gain); });
     }

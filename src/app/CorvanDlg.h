@@ -177,6 +177,8 @@ private:
     void StopSbusOutput();
     // Limit input off: slider and Set button disabled, slider back in the centre.
     void ReleaseServoSlider();
+    // After a refused Set press: stops limit input unless it already ended.
+    void StopRefusedLimitInput();
     // Leaves limit input after a link failure and reports it once (message 120).
     void AbandonLimitInput();
     // Ends limit input when the timer could not send a frame.

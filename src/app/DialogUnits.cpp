@@ -1,17 +1,23 @@
 #include "app/DialogUnits.h"
 
-#include <QFontMetrics>
 #include <QWidget>
 
 QFont DialogFont() {
     QFont font;
     font.setFamilies({QStringLiteral("MS UI Gothic"), QStringLiteral("Yu Gothic UI"),
                       QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Noto Sans CJK")});
-    font.setPointSize(8);
+    // 11 pixels at 96 DPI, as the template's font is drawn there. The rows of
+    // the template are 13 pixels; at this size a substituted font with a
+    // taller line (Noto CJK's is 16 pixels) still draws its glyphs inside them.
+    font.setPointSizeF(8.25);
     return font;
 }
 
 namespace {
+
+// The base units of the template's font (MS UI Gothic, 8 pt) at 96 DPI.
+constexpr int kBaseUnitX = 6;
+constexpr int kBaseUnitY = 13;
 
 int MulDiv(int value, int numerator, int denominator) {
     const long long product = static_cast<long long>(value) * numerator;
@@ -22,12 +28,10 @@ int MulDiv(int value, int numerator, int denominator) {
 }  // namespace
 
 void ApplyDialogUnits(QWidget* dialog, int top) {
-    const QFontMetrics metrics(dialog->font());
-    // Average width of the Latin letters, rounded, as the window system measures it.
-    const int letters =
-        metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-    const int baseX = (letters / 26 + 1) / 2;
-    const int baseY = metrics.height();
+    // The template's own base units, 6 x 13 pixels at 96 DPI, scaled to the
+    // screen: the window keeps the template's size whatever font stands in.
+    const int baseX = MulDiv(kBaseUnitX, dialog->logicalDpiX(), 96);
+    const int baseY = MulDiv(kBaseUnitY, dialog->logicalDpiY(), 96);
     const auto toPixels = [&](const QRect& r) {
         return QRect(MulDiv(r.x(), baseX, 4), MulDiv(r.y(), baseY, 8) + top, MulDiv(r.width(), baseX, 4),
                      MulDiv(r.height(), baseY, 8));

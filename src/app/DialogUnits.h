@@ -8,6 +8,7 @@ class QWidget;
 QFont DialogFont();
 
 // Converts the geometry of `dialog`'s direct children, and the dialog's own
-// size, from dialog units to pixels of the dialog's font, the way the window
-// system lays out a dialog template. `top` pixels are kept free above (menu).
+// size, from dialog units to pixels, the way the window system lays out the
+// template in its own font: 6 x 13-pixel base units at 96 DPI, scaled by the
+// screen's logical DPI. `top` pixels are kept free above (menu).
 void ApplyDialogUnits(QWidget* dialog, int top = 0);

@@ -64,7 +64,7 @@ void CorvanDlg::OnLimitSet() {
     if (m_limitStep == 0) {
         m_limitPoint1Raw = RawOf(m_servoSlider->value());
         if (!CheckLimitRange()) {
-            StopLimitInputReporting();
+            StopRefusedLimitInput();
             return;
         }
         QApplication::beep();
@@ -78,20 +78,25 @@ void CorvanDlg::OnLimitSet() {
     platform::Sleep(kSettleMs);  // the frames meanwhile carry the centre
     m_limitPoint2Raw = RawOf(m_servoSlider->value());
     if (!CheckLimitRange()) {
-        StopLimitInputReporting();
+        StopRefusedLimitInput();
         return;
     }
     const bool opposite = (m_limitPoint1Raw > kBandHigh && m_limitPoint2Raw < kBandLow) ||
                           (m_limitPoint2Raw > kBandHigh && m_limitPoint1Raw < kBandLow);
     if (!opposite) {
         ShowMessage(IDS_SAME_DIRECTION, Prompter::Icon::Error);
-        StopLimitInputReporting();
+        StopRefusedLimitInput();
         return;
     }
 
-    // Both points taken. The governor's limit mode is left as it is.
-    QApplication::beep();
+    // Both points taken. The governor's limit mode is left as it is. A frame
+    // that failed since the watch last looked is a failure like any other.
     StopSbusOutput();
+    if (g_sbusWriteFailed.load(std::memory_order_acquire)) {
+        AbandonLimitInput();
+        return;
+    }
+    QApplication::beep();
     SettingsImage& work = m_governor.m_workImage;
     if (m_limitPoint1Raw > m_limitPoint2Raw) {
         work.SetServoLimitHigh(m_limitPoint1Raw);
@@ -155,6 +160,12 @@ bool CorvanDlg::StopLimitInputReporting() {
         ShowMessage(IDS_ADAPTER_FAULT, Prompter::Icon::Error);
         return false;
     }
+}
+
+void CorvanDlg::StopRefusedLimitInput() {
+    // The watch runs while the refusal is shown: a failing adapter may have
+    // ended limit input and said so already.
+    if (m_limitInput != 0) StopLimitInputReporting();
 }
 
 void CorvanDlg::AbandonLimitInput() {

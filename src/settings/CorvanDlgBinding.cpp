@@ -165,6 +165,12 @@ int Clamp(long long value, int maximum) {
 // The gear ratio in hundredths, rounded to the nearest, within the field's width.
 int GearHundredths(double ratio) { return static_cast<int>(std::clamp(std::lround(ratio * 100.0), 0L, 65535L)); }
 
+// A track bar's own steps: one for a line, a fifth of the range for a page.
+void SetDefaultSteps(QSlider* slider) {
+    slider->setSingleStep(1);
+    slider->setPageStep((slider->maximum() - slider->minimum()) / 5);
+}
+
 }  // namespace
 
 bool CorvanDlg::UpdateData(bool save) {
@@ -296,11 +302,13 @@ void CorvanDlg::SetupSliders() {
         auto* slider = Item<QSlider>(row.id);
         const QSignalBlocker quiet(slider);
         slider->setRange(row.minimum, row.maximum);
+        SetDefaultSteps(slider);
         slider->setTickInterval(row.tick);
         slider->setTickPosition(QSlider::TicksAbove);
     }
     const QSignalBlocker quiet(m_servoSlider);
     m_servoSlider->setRange(kServoMinimum, kServoMaximum);
+    SetDefaultSteps(m_servoSlider);
     m_servoSlider->setTickInterval(kServoTick);
     m_servoSlider->setTickPosition(QSlider::TicksAbove);
     m_servoSlider->setValue(kServoCentre);
@@ -343,6 +351,9 @@ int CorvanDlg::ServoRawToDisplay(int raw) {
 }
 
 void CorvanDlg::OnHScroll() {
+    // A choice pending in a channel combo is taken first, so that the transfer
+    // to the controls in ReadSliders shows it instead of the old value.
+    UpdateData(true);
     ReadSliders();
     ControlsToImage();
 }

@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QCheckBox>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -34,6 +35,29 @@ TEST_F(Shell, StartsWithWritingAndLimitInputDisabled) {
     EXPECT_EQ(Text(IDC_GEAR_RATIO_EDIT), "0.00");
     EXPECT_EQ(Combo(IDC_SV1_CHANNEL)->currentText(), "1");
     EXPECT_TRUE(Button(IDC_GOVERNOR_ENABLED)->isChecked());
+}
+
+// The template is 599 x 444 dialog units of 6 x 13-pixel base units at 96
+// DPI, whatever font stands in: a client area of 899 x 722 below the menu.
+TEST_F(Shell, WindowHasTheTemplatesSizeAtItsBaseUnits) {
+    const int dpiX = dlg().logicalDpiX();
+    const int dpiY = dlg().logicalDpiY();
+    const int baseX = (6 * dpiX + 48) / 96;
+    const int baseY = (13 * dpiY + 48) / 96;
+    const int menu = dlg().findChild<QMenuBar*>()->height();
+    EXPECT_EQ(dlg().width(), (599 * baseX + 2) / 4);
+    EXPECT_EQ(dlg().height() - menu, (444 * baseY + 4) / 8);
+    if (dpiX == 96 && dpiY == 96) {
+        EXPECT_EQ(dlg().width(), 899);
+        EXPECT_EQ(dlg().height() - menu, 722);
+    }
+    // The read button: 355, 349, 78 x 24 in dialog units.
+    const QRect read = Button(IDC_READ)->geometry();
+    EXPECT_EQ(read.x(), (355 * baseX + 2) / 4);
+    EXPECT_EQ(read.y() - menu, (349 * baseY + 4) / 8);
+    EXPECT_EQ(read.height(), (24 * baseY + 4) / 8);
+    // The font draws 11-pixel glyphs at 96 DPI, as the template's font does.
+    EXPECT_EQ(QFontInfo(dlg().font()).pixelSize(), (11 * dpiY + 48) / 96);
 }
 
 TEST_F(Shell, CtrlWIsInertWhileWritingIsDisabled) {

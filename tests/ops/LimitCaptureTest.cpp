@@ -200,6 +200,54 @@ TEST_F(LimitCapture, AdapterFailingDuringCaptureEndsItWithOneMessage) {
     ExpectStopped();
 }
 
+// The watch runs while a refusal (130, 131) is shown: an adapter failing then
+// ends limit input with one 120, and the Set press does not stop it again.
+TEST_F(LimitCapture, AdapterFailingWhileARefusalIsShownIsReportedOnce) {
+    const struct {
+        int refusal;
+        std::vector<int> points;
+    } cases[] = {{IDS_OUT_OF_RANGE, {1024}}, {IDS_SAME_DIRECTION, {100, 300}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.refusal);
+        Restart();
+        Enter();
+        prompter_.onMessage = [&](const QString& text) {
+            if (text != LoadString(c.refusal)) return;
+            govsim_set_fault(GOVSIM_FAULT_WRITE_FAILS, 1);
+            ASSERT_TRUE(WaitUntil([&] { return !dlg().m_limitInput; })) << "the watch ends limit input";
+        };
+        for (int point : c.points) {
+            MoveServo(point);
+            Click(IDC_LIMIT_SET);
+        }
+        prompter_.onMessage = nullptr;
+        EXPECT_EQ(prompter_.Texts(), (std::vector<QString>{LoadString(c.refusal), LoadString(IDS_ADAPTER_FAULT)}));
+        ExpectStopped();
+        govsim_set_fault(GOVSIM_FAULT_WRITE_FAILS, 0);
+    }
+}
+
+// A frame that failed in the last moments before the second point was taken
+// is reported by the completion, and no point is stored.
+TEST_F(LimitCapture, WriteFailureJustBeforeCompletionIsReported) {
+    const SettingsImage before = work();
+    Enter();
+    MoveServo(1800);
+    Click(IDC_LIMIT_SET);
+    MoveServo(200);
+    // The next tick fails; the watch gets no chance to see it before the press.
+    govsim_set_fault(GOVSIM_FAULT_WRITE_FAILS, 1);
+    for (int i = 0; i < 400 && !g_sbusWriteFailed.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(g_sbusWriteFailed.load());
+    dlg().OnLimitSet();
+
+    EXPECT_EQ(prompter_.Texts(), std::vector<QString>{LoadString(IDS_ADAPTER_FAULT)});
+    EXPECT_EQ(work().servoLimitHigh(), before.servoLimitHigh());
+    EXPECT_EQ(work().servoLimitLow(), before.servoLimitLow());
+    EXPECT_NE(Text(IDC_STATUS), LoadString(IDS_PRESS_WRITE));
+    ExpectStopped();
+}
+
 TEST_F(LimitCapture, LinkFailureWhenSwitchingOnLeavesLimitInputOff) {
     govsim_set_fault(GOVSIM_FAULT_WRITE_FAILS, 1);
     Click(IDC_LIMIT_INPUT);

@@ -1,4 +1,7 @@
 #include <QRadioButton>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionSlider>
 
 #include "app/DialogFixture.h"
 #include "protocol/Sbus.h"
@@ -88,6 +91,101 @@ TEST_F(Binding, ChannelCombosWaitForTheNextPack) {
     emit kill->activated(9);
     EXPECT_EQ(work().killSwitchChannel(), 9) << "1003 packs at once";
     EXPECT_EQ(work().sv1Channel(), 16) << "and takes the waiting choice with it";
+}
+
+// A choice waiting in a channel combo is stored by the next track-bar
+// action, whichever combo and whichever action, and the combo keeps showing it.
+TEST_F(Binding, TrackBarActionStoresTheWaitingComboChoice) {
+    const struct {
+        int combo;
+        int index;
+        std::size_t offset;
+        std::uint8_t stored;
+    } combos[] = {
+        {IDC_SV1_CHANNEL, 16, 6, 16},  {IDC_SV2_CHANNEL, 17, 7, 17}, {IDC_SV3_CHANNEL, 5, 8, 5},
+        {IDC_SV4_CHANNEL, 15, 9, 15},  {IDC_SBUS2_RPM_SLOT, 30, 49, 31},
+    };
+    const std::function<void()> actions[] = {
+        [&] { Move(IDC_RPM1_SLIDER, 2500); },                 // a drag
+        [&] { Slider(IDC_POLE_NUMBER_SLIDER)->setFocus();  // a key at the end of the range (2)
+              QTest::keyClick(Slider(IDC_POLE_NUMBER_SLIDER), Qt::Key_Left); },
+    };
+    for (const auto& c : combos) {
+        for (std::size_t a = 0; a < std::size(actions); ++a) {
+            SCOPED_TRACE(testing::Message() << "combo " << c.combo << ", action " << a);
+            Show(Defaults());
+            ASSERT_NE(work()[c.offset], c.stored);
+            QComboBox* combo = Combo(c.combo);
+            combo->setCurrentIndex(c.index);  // as the user picks it
+            emit combo->activated(c.index);
+            actions[a]();
+            EXPECT_EQ(work()[c.offset], c.stored);
+            EXPECT_EQ(combo->currentIndex(), c.index) << "the combo keeps the choice";
+        }
+    }
+}
+
+// A press and release of the left button, delivered to the track bar itself.
+void ClickAt(QSlider* slider, QPoint at) {
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, at, slider->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(slider, &event);
+    }
+}
+
+QRect SubControl(QSlider* slider, QStyle::SubControl part) {
+    QStyleOptionSlider option;
+    option.initFrom(slider);
+    option.orientation = slider->orientation();
+    option.minimum = slider->minimum();
+    option.maximum = slider->maximum();
+    option.sliderPosition = slider->sliderPosition();
+    option.sliderValue = slider->value();
+    option.tickPosition = slider->tickPosition();
+    option.tickInterval = slider->tickInterval();
+    option.subControls = part;
+    return slider->style()->subControlRect(QStyle::CC_Slider, &option, part, slider);
+}
+
+// Every track-bar action runs the handling, also when the position stays:
+// a value outside the range is brought to the range's end.
+TEST_F(Binding, ActionThatLeavesThePositionStillNotifies) {
+    QSlider* rpm1 = Slider(IDC_RPM1_SLIDER);
+    const std::function<void()> actions[] = {
+        [&] { QTest::keyClick(rpm1, Qt::Key_Right); },
+        [&] { QTest::keyClick(rpm1, Qt::Key_End); },
+        [&] { rpm1->triggerAction(QAbstractSlider::SliderPageStepAdd); },
+        [&] {  // in the channel, left of the thumb
+            const QRect groove = SubControl(rpm1, QStyle::SC_SliderGroove);
+            ClickAt(rpm1, QPoint(groove.left() + groove.width() / 4, groove.center().y()));
+        },
+        [&] { ClickAt(rpm1, SubControl(rpm1, QStyle::SC_SliderHandle).center()); },  // the thumb
+    };
+    for (std::size_t a = 0; a < std::size(actions); ++a) {
+        SCOPED_TRACE(a);
+        SettingsImage image = Defaults();
+        image.SetRpm1(5000);
+        Show(image);
+        ASSERT_EQ(rpm1->value(), 4000);
+        rpm1->setFocus();
+        actions[a]();
+        EXPECT_EQ(work().rpm1(), rpm1->value()) << "the position, stored";
+        EXPECT_LE(work().rpm1(), 4000);
+        EXPECT_EQ(Text(IDC_RPM1_EDIT), QString::number(rpm1->value()));
+    }
+}
+
+TEST_F(Binding, PageStepIsAFifthOfTheRangeAndALineIsOne) {
+    const std::pair<int, int> cases[] = {
+        {IDC_RPM1_SLIDER, 660},        {IDC_GEAR_RATIO_SLIDER, 980}, {IDC_POLE_NUMBER_SLIDER, 4},
+        {IDC_STICK_SWITCH_SLIDER, 20}, {IDC_GOVERNOR_GAIN_SLIDER, 18}, {IDC_RPM_UP_DELAY_SLIDER, 3},
+        {IDC_GOVERNOR_ON_RPM_SLIDER, 8}, {IDC_SERVO_SLIDER, 403},
+    };
+    for (const auto& [id, page] : cases) {
+        EXPECT_EQ(Slider(id)->pageStep(), page) << id;
+        EXPECT_EQ(Slider(id)->singleStep(), 1) << id;
+    }
 }
 
 TEST_F(Binding, ValuesOutsideTheControlsShowAndPackBack) {
