@@ -26,10 +26,15 @@ namespace {
 constexpr long long kByteTimeUs = 120;        // 12 bits at 100000 baud
 constexpr long long kResponseDelayUs = 2000;  // governor's think time before answering
 constexpr std::size_t kRxCapacity = 65536;    // the adapter's buffer; overflow is lost
-constexpr std::size_t kLogCapacity = 500000;  // oldest entries go first
+constexpr std::size_t kLogBytes = 32u << 20;  // the log's bound; oldest entries go first
+constexpr long long kTimeLimitUs = 1LL << 60;   // simulated time stops here rather than wrap
+constexpr long long kMaxTrickleUs = 60'000'000;  // at most a minute between answer bytes
 constexpr std::size_t kAnswerSize = ReadoutAnswer::kSize - CommandFrame::kSize;  // after the echo
 constexpr std::uint16_t kSimulatedId = 0x1234;
 constexpr int kThrottleChannel = 2;           // S.BUS channel 3 drives the throttle servo
+
+// Times in microseconds, added without ever overflowing on long runs.
+long long AddUs(long long a, long long b) { return a >= kTimeLimitUs - b ? kTimeLimitUs : a + b; }
 
 struct RxByte {
     long long arrival_us;
@@ -67,6 +72,7 @@ struct Sim {
     int servo = -1;
 
     std::deque<LogItem> log;
+    std::size_t logBytes = 0;  // what `log` holds: entries and their bytes
     FILE* logFile = nullptr;
 
     Sim() {
@@ -95,7 +101,7 @@ struct Sim {
         pendingSet.fill(false);
         limitMode = false;
         servo = -1;
-        log.clear();
+        ClearLog();
     }
 
     // GOVSIM_TIME=realtime, GOVSIM_FAULTS="absent,model=142,write-fails=4", GOVSIM_LOG=path
@@ -167,8 +173,19 @@ struct Sim {
         item.entry.length = length;
         if (data != nullptr) item.data.assign(data, data + length);
         if (logFile != nullptr) WriteLogLine(item);
-        if (log.size() >= kLogCapacity) log.pop_front();
+        logBytes += sizeof(LogItem) + item.data.size();
         log.push_back(std::move(item));
+        while (logBytes > kLogBytes && log.size() > 1) DropOldestLogEntry();
+    }
+
+    void DropOldestLogEntry() {
+        logBytes -= sizeof(LogItem) + log.front().data.size();
+        log.pop_front();
+    }
+
+    void ClearLog() {
+        log.clear();
+        logBytes = 0;
     }
 
     void WriteLogLine(const LogItem& item) {
@@ -192,7 +209,7 @@ struct Sim {
     long long Transmit(const std::uint8_t* data, std::size_t n, long long at, long long gap_us = 0) {
         long long t = std::max(at, lineFree_us);
         for (std::size_t i = 0; i < n; ++i) {
-            t += kByteTimeUs + (i > 0 ? gap_us : 0);
+            t = AddUs(t, kByteTimeUs + (i > 0 ? gap_us : 0));
             if (rx.size() < kRxCapacity) rx.push_back({t, data[i]});
         }
         lineFree_us = t;
@@ -305,9 +322,9 @@ struct Sim {
         if (Fault(GOVSIM_FAULT_PARTIAL_ANSWER)) {
             n = std::min<std::size_t>(n, static_cast<std::size_t>(std::max(0, Fault(GOVSIM_FAULT_PARTIAL_ANSWER))));
         }
-        const long long gap = 1000LL * std::max(0, Fault(GOVSIM_FAULT_TRICKLE));
+        const long long gap = std::min(1000LL * std::max(0, Fault(GOVSIM_FAULT_TRICKLE)), kMaxTrickleUs);
         Log(GOVSIM_LOG_GOVERNOR, "answer", std::to_string(n) + " bytes", 0, a.data(), n);
-        Transmit(a.data(), n, frameEnd + kResponseDelayUs, gap);
+        Transmit(a.data(), n, AddUs(frameEnd, kResponseDelayUs), gap);
     }
 
     void HandleSbus(const std::uint8_t* frame) {
@@ -446,7 +463,7 @@ GOVSIM_API FT_STATUS D2XX_API FT_Read(FT_HANDLE handle, void* buffer, FT_DWORD t
         s.Log(GOVSIM_LOG_CALL, "FT_Read", Str({toRead}), st);
         return st;
     }
-    const long long deadline = s.Now() + 1000LL * s.readTimeoutMs;
+    const long long deadline = AddUs(s.Now(), 1000LL * s.readTimeoutMs);
     std::size_t n = 0;
     if (s.mode == GOVSIM_REALTIME) {
         for (;;) {
@@ -728,6 +745,10 @@ GOVSIM_API int govsim_log_entry(size_t index, struct govsim_record* out, unsigne
     });
 }
 
+GOVSIM_API size_t govsim_log_bytes(void) {
+    return Locked([](Sim& s) { return s.logBytes; });
+}
+
 GOVSIM_API void govsim_clear_log(void) {
-    Locked([](Sim& s) { s.log.clear(); });
+    Locked([](Sim& s) { s.ClearLog(); });
 }

@@ -86,6 +86,9 @@ GOVSIM_EXPORT size_t govsim_log_count(void);
 GOVSIM_EXPORT int govsim_log_entry(size_t index, struct govsim_record* out,
                                    unsigned char* data, size_t capacity);
 GOVSIM_EXPORT void govsim_clear_log(void);
+/* What the log holds, in bytes (entries and their data); it is kept bounded,
+ * the oldest entries going first. */
+GOVSIM_EXPORT size_t govsim_log_bytes(void);
 
 #ifdef __cplusplus
 }

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <random>
 #include <vector>
 
+#include "link/CompatibilityError.h"
 #include "protocol/VT355.h"
 #include "support/SimFixture.h"
 
@@ -74,6 +76,64 @@ TEST_F(GovSim, RandomByteStreamsNeitherCrashNorConfuseTheGovernor) {
     govsim_set_memory(fixed.data());
     EXPECT_NO_THROW(governor.ReadOut(true));
     EXPECT_EQ(governor.m_deviceImage.checksum(), fixed.checksum());
+}
+
+// A line slowed down as far as the fault allows, for longer than anyone waits:
+// the simulated clock keeps counting forward instead of overflowing (the
+// sanitizer run reports an overflow where the plain build only wraps).
+TEST_F(GovSim, SimulatedTimeNeverWrapsOnLongSlowRuns) {
+    OpenLink();
+    govsim_set_fault(GOVSIM_FAULT_TRICKLE, std::numeric_limits<int>::max());
+    VT355 governor(&link_);
+    // Whatever each read-out makes of the trickle (a time-out, or bytes of an
+    // earlier answer), it is the clock that is under test.
+    const auto readOut = [&] {
+        try {
+            governor.ReadOut(true);
+        } catch (const CTX8::ConnectionError&) {
+        } catch (const CompatibilityError&) {
+        }
+    };
+    for (int round = 0; round < 53000; ++round) {
+        readOut();
+        if (round % 1000 == 0) govsim_clear_log();
+    }
+    govsim_clear_log();
+    readOut();
+    long long last = 0;
+    for (std::size_t i = 0; i < govsim_log_count(); ++i) {
+        govsim_record r{};
+        ASSERT_EQ(govsim_log_entry(i, &r, nullptr, 0), 1);
+        EXPECT_GE(r.time_us, last) << "entry " << i;
+        last = r.time_us;
+    }
+    EXPECT_GT(last, 0);
+}
+
+// Large writes of noise: the log drops its oldest entries to stay within its
+// bound in bytes, and keeps the newest.
+TEST_F(GovSim, LogIsBoundedByBytes) {
+    OpenLink();
+    std::vector<unsigned char> block(65536);
+    std::mt19937 random(17);
+    for (int round = 0; round < 1000; ++round) {
+        for (auto& b : block) b = static_cast<unsigned char>(random() & 0x7F);  // no start bytes
+        block[0] = static_cast<unsigned char>(round & 0x7F);
+        link_.Write(block.data(), static_cast<unsigned long>(block.size()));
+    }
+    EXPECT_LE(govsim_log_bytes(), std::size_t{32} << 20);
+    EXPECT_GT(govsim_log_bytes(), std::size_t{16} << 20) << "what fits is kept";
+    std::vector<unsigned char> first(1);
+    govsim_record last{};
+    std::size_t lastTx = 0;
+    for (std::size_t i = 0; i < govsim_log_count(); ++i) {
+        govsim_record r{};
+        govsim_log_entry(i, &r, nullptr, 0);
+        if (r.kind == GOVSIM_LOG_TX) lastTx = i;
+    }
+    ASSERT_EQ(govsim_log_entry(lastTx, &last, first.data(), 1), 1);
+    EXPECT_EQ(last.length, block.size());
+    EXPECT_EQ(first[0], 999 & 0x7F) << "the newest write is kept";
 }
 
 }  // namespace
