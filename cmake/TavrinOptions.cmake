@@ -1,6 +1,7 @@
 # Warnings, sanitizers and test labels in one place.
 
 option(TAVRIN_BUILD_UI "Build the window and the program (needs Qt 6)" ON)
+option(TAVRIN_FUZZ "Build the fuzz targets (clang's libFuzzer, with ASan and UBSan)" OFF)
 option(TAVRIN_WERROR "Treat compiler warnings as errors" OFF)
 set(TAVRIN_SANITIZE "" CACHE STRING
     "Sanitizers to build with: empty, 'address;undefined' or 'thread'")
@@ -27,6 +28,16 @@ if(TAVRIN_SANITIZE)
   list(JOIN TAVRIN_SANITIZE "," _tavrin_san)
   add_compile_options(-fsanitize=${_tavrin_san} -fno-omit-frame-pointer -fno-sanitize-recover=all)
   add_link_options(-fsanitize=${_tavrin_san})
+endif()
+
+if(TAVRIN_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "TAVRIN_FUZZ needs clang (CXX=clang++-14)")
+  endif()
+  # Everything is instrumented for coverage; only the targets bring libFuzzer's main.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                      -fno-sanitize-recover=all)
+  add_link_options(-fsanitize=address,undefined)
 endif()
 
 # Labels let scripts/test pick the tests that also run under ThreadSanitizer.
