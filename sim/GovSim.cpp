@@ -124,7 +124,7 @@ struct Sim {
             {"model", GOVSIM_FAULT_MODEL_CODE},          {"broken-checksum", GOVSIM_FAULT_BROKEN_CHECKSUM},
             {"marker", GOVSIM_FAULT_WRONG_MARKER},       {"garbage-echo", GOVSIM_FAULT_GARBAGE_ECHO},
             {"partial", GOVSIM_FAULT_PARTIAL_ANSWER},    {"trickle", GOVSIM_FAULT_TRICKLE},
-            {"ignore-pages", GOVSIM_FAULT_IGNORE_PAGES},
+            {"ignore-pages", GOVSIM_FAULT_IGNORE_PAGES}, {"alter-byte", GOVSIM_FAULT_ALTER_BYTE},
         };
         std::string all(list);
         std::size_t start = 0;
@@ -289,6 +289,10 @@ struct Sim {
                 }
                 pendingSet[p] = false;
                 ++stored;
+            }
+            // A governor that keeps one byte wrong: its lowest bit flipped.
+            if (const int at = Fault(GOVSIM_FAULT_ALTER_BYTE); at >= 6 && at <= 84) {
+                memory[static_cast<std::size_t>(at)] ^= 0x01;
             }
             FixChecksum();
             Log(GOVSIM_LOG_GOVERNOR, "store", std::to_string(stored) + " pages", 0);

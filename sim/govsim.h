@@ -46,7 +46,9 @@ enum govsim_fault {
     GOVSIM_FAULT_PARTIAL_ANSWER = 10,  /* arg N: only the first N answer bytes come */
     GOVSIM_FAULT_TRICKLE = 11,         /* arg: ms between answer bytes */
     GOVSIM_FAULT_IGNORE_PAGES = 12,    /* the closing frame stores nothing */
-    GOVSIM_FAULT_COUNT = 13
+    GOVSIM_FAULT_ALTER_BYTE = 13,      /* arg 6..84: the closing frame stores that byte
+                                          with its lowest bit flipped */
+    GOVSIM_FAULT_COUNT = 14
 };
 
 enum govsim_log_kind {

@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "app/CAboutDlg.h"
+#include "ops/LinkDiagnosis.h"
 #include "app/DialogUnits.h"
 #include "link/CTX8.h"
 #include "platform/PeriodicTimer.h"
@@ -131,15 +132,13 @@ bool CorvanDlg::OnInitDialog() {
 
 void CorvanDlg::OpenAdapter() {
     try {
-        if (!g_adapter.m_driver.Load()) {
-            throw CTX8::InitializeError();
-        }
+        g_adapter.Bind();
         g_adapter.Open();
-    } catch (const CTX8::InitializeError&) {
-        ShowMessage(IDS_NO_DRIVER, Prompter::Icon::Error);
+    } catch (const CTX8::InitializeError& e) {
+        ShowMessage(IDS_NO_DRIVER, Prompter::Icon::Error, Prompter::Buttons::Ok, LinkCauseDetails(e.cause()));
         OnCancel();
-    } catch (const CTX8::ConnectionError&) {
-        ShowMessage(IDS_NO_ADAPTER, Prompter::Icon::Error);
+    } catch (const CTX8::ConnectionError& e) {
+        ShowMessage(IDS_NO_ADAPTER, Prompter::Icon::Error, Prompter::Buttons::Ok, LinkCauseDetails(e.cause()));
         OnCancel();
     }
 }
@@ -215,12 +214,14 @@ void CorvanDlg::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
-Prompter::Answer CorvanDlg::ShowMessage(int stringId, Prompter::Icon icon, Prompter::Buttons buttons) {
-    return ShowText(LoadString(stringId), icon, buttons);
+Prompter::Answer CorvanDlg::ShowMessage(int stringId, Prompter::Icon icon, Prompter::Buttons buttons,
+                                        const QString& details) {
+    return ShowText(LoadString(stringId), icon, buttons, details);
 }
 
-Prompter::Answer CorvanDlg::ShowText(const QString& text, Prompter::Icon icon, Prompter::Buttons buttons) {
-    return ThePrompter().MessageBox(this, text, icon, buttons);
+Prompter::Answer CorvanDlg::ShowText(const QString& text, Prompter::Icon icon, Prompter::Buttons buttons,
+                                     const QString& details) {
+    return ThePrompter().MessageBox(this, text, icon, buttons, details);
 }
 
 // The message map: which control events reach which handler.

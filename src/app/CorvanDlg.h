@@ -55,6 +55,14 @@ public:
     // False when a field failed its validation (it is then reported).
     bool UpdateData(bool save);
     void ImageToControls();
+    // The members from an image, without touching the controls.
+    void ImageToMembers(const SettingsImage& image);
+    // What the window would show differently for `back` than for `sent`: a
+    // header, then one line per setting (its label, both values as shown)
+    // and per byte that no control shows.
+    QString SettingDifferences(const SettingsImage& sent, const SettingsImage& back);
+    // The label the window shows for a control.
+    QString ControlLabel(int id) const;
     void ControlsToImage();
     void UpdateSliders();
     void ReadSliders();
@@ -77,6 +85,11 @@ public:
     void OnFileSaveAs();
     // Reports its own failures; true when the file's bytes reached the image.
     bool LoadSettingsFile(const QString& path);
+    // Keeps a copy of the governor as last read (m_deviceImage) before a
+    // write; false when it could not and the user chose not to write.
+    bool BackUpGovernor();
+    // Where the copies go: the per-user application data folder's "backups".
+    static QString BackupFolder();
     // File > Open after the file dialog: loads, remembers and shows the file.
     void OpenSettingsFile(const QString& path);
     void SaveSettingsFile(const QString& path);
@@ -162,10 +175,13 @@ protected:
 
 public:
     // One message box owned by this window: a string-table entry, or a text.
+    // `details` go into the box's "show details" area.
     Prompter::Answer ShowMessage(int stringId, Prompter::Icon icon,
-                                 Prompter::Buttons buttons = Prompter::Buttons::Ok);
+                                 Prompter::Buttons buttons = Prompter::Buttons::Ok,
+                                 const QString& details = QString());
     Prompter::Answer ShowText(const QString& text, Prompter::Icon icon,
-                              Prompter::Buttons buttons = Prompter::Buttons::Ok);
+                              Prompter::Buttons buttons = Prompter::Buttons::Ok,
+                              const QString& details = QString());
 
 private:
     // Runs a governor operation and reports its failure, if any, by type in

@@ -6,30 +6,36 @@ constinit CTX8 g_adapter;
 
 CTX8::~CTX8() { Close(); }
 
+void CTX8::Bind() {
+    if (!m_driver.Load()) {
+        throw InitializeError({m_driver.m_module == nullptr ? LinkCause::Kind::LibraryMissing
+                                                            : LinkCause::Kind::EntryPointMissing,
+                               m_driver.m_missing, FT_OK});
+    }
+}
+
 void CTX8::Open() {
+    using Kind = LinkCause::Kind;
     char description[64] = {};
     const auto index = reinterpret_cast<void*>(static_cast<std::uintptr_t>(0));
-    if (m_driver.FT_ListDevices == nullptr ||
-        m_driver.FT_ListDevices(index, description, FT_LIST_BY_INDEX | FT_OPEN_BY_DESCRIPTION) !=
-            FT_OK) {
-        throw OpenError();
+    if (m_driver.FT_ListDevices == nullptr) throw OpenError({Kind::EntryPointMissing, "FT_ListDevices"});
+    if (const FT_STATUS st = m_driver.FT_ListDevices(index, description, FT_LIST_BY_INDEX | FT_OPEN_BY_DESCRIPTION);
+        st != FT_OK) {
+        throw OpenError({Kind::NoDevice, "FT_ListDevices", st});
     }
-    if (m_driver.FT_Open == nullptr || m_driver.FT_Open(0, &m_handle) != FT_OK) {
-        throw OpenError();
+    if (m_driver.FT_Open == nullptr) throw OpenError({Kind::EntryPointMissing, "FT_Open"});
+    if (const FT_STATUS st = m_driver.FT_Open(0, &m_handle); st != FT_OK) {
+        throw OpenError({Kind::OpenRefused, "FT_Open", st});
     }
     // A failure from here on leaves the device open: the destructor closes it.
-    if (m_driver.FT_SetBaudRate == nullptr || m_driver.FT_SetBaudRate(m_handle, kBaudRate) != FT_OK) {
-        throw OpenError();
-    }
-    if (m_driver.FT_SetTimeouts == nullptr ||
-        m_driver.FT_SetTimeouts(m_handle, kTimeoutMs, kTimeoutMs) != FT_OK) {
-        throw OpenError();
-    }
-    if (m_driver.FT_SetDataCharacteristics == nullptr ||
-        m_driver.FT_SetDataCharacteristics(m_handle, FT_BITS_8, FT_STOP_BITS_2, FT_PARITY_EVEN) !=
-            FT_OK) {
-        throw OpenError();
-    }
+    const auto step = [](const char* name, auto* function, auto&&... arguments) {
+        if (function == nullptr) throw OpenError({Kind::EntryPointMissing, name});
+        if (const FT_STATUS st = function(arguments...); st != FT_OK) throw OpenError({Kind::StepRefused, name, st});
+    };
+    step("FT_SetBaudRate", m_driver.FT_SetBaudRate, m_handle, kBaudRate);
+    step("FT_SetTimeouts", m_driver.FT_SetTimeouts, m_handle, kTimeoutMs, kTimeoutMs);
+    step("FT_SetDataCharacteristics", m_driver.FT_SetDataCharacteristics, m_handle, FT_BITS_8, FT_STOP_BITS_2,
+         FT_PARITY_EVEN);
 }
 
 void CTX8::Close() noexcept {
@@ -42,9 +48,10 @@ void CTX8::Close() noexcept {
 
 void CTX8::Read(unsigned char* buffer, unsigned long count) {
     FT_DWORD received = 0;
-    if (m_driver.FT_Read == nullptr ||
-        m_driver.FT_Read(m_handle, buffer, static_cast<FT_DWORD>(count), &received) != FT_OK) {
-        throw ReadError();
+    if (m_driver.FT_Read == nullptr) throw ReadError({LinkCause::Kind::EntryPointMissing, "FT_Read"});
+    if (const FT_STATUS st = m_driver.FT_Read(m_handle, buffer, static_cast<FT_DWORD>(count), &received);
+        st != FT_OK) {
+        throw ReadError({LinkCause::Kind::CallFailed, "FT_Read", st});
     }
     // A short count is a time-out, not an error; the caller judges the content.
 }
@@ -52,9 +59,10 @@ void CTX8::Read(unsigned char* buffer, unsigned long count) {
 void CTX8::Write(const unsigned char* data, unsigned long count) {
     FT_DWORD written = 0;
     // The interface takes a non-const buffer but only reads it.
-    if (m_driver.FT_Write == nullptr ||
-        m_driver.FT_Write(m_handle, const_cast<unsigned char*>(data), static_cast<FT_DWORD>(count),
-                          &written) != FT_OK) {
-        throw WriteError();
+    if (m_driver.FT_Write == nullptr) throw WriteError({LinkCause::Kind::EntryPointMissing, "FT_Write"});
+    if (const FT_STATUS st = m_driver.FT_Write(m_handle, const_cast<unsigned char*>(data),
+                                               static_cast<FT_DWORD>(count), &written);
+        st != FT_OK) {
+        throw WriteError({LinkCause::Kind::CallFailed, "FT_Write", st});
     }
 }

@@ -8,28 +8,53 @@
 
 // The ZDA-4 adapter, driven through the D2XX library: device 0 at 100000 baud,
 // 8 data bits, 2 stop bits, even parity, 5000 ms read and write time-outs.
+// Why the link failed, as far as the D2XX calls told: carried by the link's
+// exceptions beside their (empty) message, for a diagnosis to show.
+struct LinkCause {
+    enum class Kind {
+        Unknown,
+        LibraryMissing,     // the library file was not found or not loaded
+        EntryPointMissing,  // the library lacks `call`
+        NoDevice,           // FT_ListDevices listed no device 0
+        OpenRefused,        // the device is listed but FT_Open refused it
+        StepRefused,        // a configuration step (`call`) refused
+        CallFailed,         // a read, write or purge (`call`) failed
+    };
+    Kind kind = Kind::Unknown;
+    const char* call = nullptr;  // the D2XX entry point concerned
+    FT_STATUS status = FT_OK;    // what it returned
+};
+
+// The ZDA-4 adapter, driven through the D2XX library: device 0 at 100000 baud,
+// 8 data bits, 2 stop bits, even parity, 5000 ms read and write time-outs.
 class CTX8 : public ComDevice {
 public:
-    // Failures of the link. They carry no text: callers choose the message by type.
+    // Failures of the link. They carry no text: callers choose the message by
+    // type; the cause is there for the details.
     class ConnectionError : public std::runtime_error {
     public:
-        explicit ConnectionError(const std::string& message) : std::runtime_error(message) {}
+        explicit ConnectionError(const std::string& message, LinkCause cause = {})
+            : std::runtime_error(message), m_cause(cause) {}
+        const LinkCause& cause() const { return m_cause; }
+
+    private:
+        LinkCause m_cause;
     };
     class InitializeError : public ConnectionError {
     public:
-        InitializeError() : ConnectionError(std::string()) {}
+        explicit InitializeError(LinkCause cause = {}) : ConnectionError(std::string(), cause) {}
     };
     class OpenError : public ConnectionError {
     public:
-        OpenError() : ConnectionError(std::string()) {}
+        explicit OpenError(LinkCause cause = {}) : ConnectionError(std::string(), cause) {}
     };
     class ReadError : public ConnectionError {
     public:
-        ReadError() : ConnectionError(std::string()) {}
+        explicit ReadError(LinkCause cause = {}) : ConnectionError(std::string(), cause) {}
     };
     class WriteError : public ConnectionError {
     public:
-        WriteError() : ConnectionError(std::string()) {}
+        explicit WriteError(LinkCause cause = {}) : ConnectionError(std::string(), cause) {}
     };
 
     static constexpr FT_ULONG kBaudRate = 100000;
@@ -38,6 +63,8 @@ public:
     constexpr CTX8() = default;
     ~CTX8() override;
 
+    // Binds the driver library; InitializeError with the cause when it cannot.
+    void Bind();
     void Open() override;
     void Close() noexcept override;
     void Read(unsigned char* buffer, unsigned long count) override;

@@ -9,6 +9,7 @@ struct D2xxLibrary {
     D2XX_ENTRY_POINTS(D2XX_DECLARE_FIELD)
 #undef D2XX_DECLARE_FIELD
     void* m_module = nullptr;
+    const char* m_missing = nullptr;  // the first entry point Load did not find
 
     // Loads the library by its bare name through the system's ordinary search
     // and resolves every entry point. False at the first name that is missing;
@@ -16,6 +17,11 @@ struct D2xxLibrary {
     bool Load();
 };
 
+// The name of a status the interface returns ("FT_DEVICE_NOT_OPENED"), or null.
+const char* D2xxStatusName(FT_STATUS status);
+
+// The library's file name as the system looks it up: "Ftd2xx.dll", "libftd2xx.so".
+const char* D2xxLibraryFileName();
 // Platform half of Load: the module for the bare library name, or null.
 void* D2xxLoadModule();
 // Platform half of Load: the address of an exported name, or null.

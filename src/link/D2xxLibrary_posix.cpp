@@ -2,9 +2,11 @@
 
 #include "link/D2xxLibrary.h"
 
+const char* D2xxLibraryFileName() { return "libftd2xx.so"; }
+
 void* D2xxLoadModule() {
     // Bare name: the ordinary search (LD_LIBRARY_PATH, the cache, the system folders).
-    return dlopen("libftd2xx.so", RTLD_NOW | RTLD_LOCAL);
+    return dlopen(D2xxLibraryFileName(), RTLD_NOW | RTLD_LOCAL);
 }
 
 void* D2xxResolve(void* module, const char* name) { return dlsym(module, name); }

@@ -5,6 +5,7 @@
 #include "app/CorvanDlg.h"
 #include "link/CTX8.h"
 #include "link/CompatibilityError.h"
+#include "ops/LinkDiagnosis.h"
 #include "ops/WaitCursor.h"
 #include "platform/Sleep.h"
 #include "res/resource.h"
@@ -16,6 +17,13 @@ constexpr std::uint8_t kPreambleByte = 0x55;
 constexpr unsigned long kAfterPreambleMs = 1500;
 constexpr unsigned long kBeforeVerifyMs = 500;
 
+// The governor did not keep what was sent: a write error, with what differs.
+class VerificationFailed : public CTX8::WriteError {
+public:
+    explicit VerificationFailed(QString d) : details(std::move(d)) {}
+    QString details;
+};
+
 }  // namespace
 
 void CorvanDlg::RunLinkOperation(int ioError, const std::function<void()>& operation) {
@@ -23,14 +31,16 @@ void CorvanDlg::RunLinkOperation(int ioError, const std::function<void()>& opera
         operation();
     } catch (const CompatibilityError&) {
         ShowMessage(IDS_INCOMPATIBLE, Prompter::Icon::Error);
-    } catch (const CTX8::OpenError&) {
-        ShowMessage(IDS_NO_ADAPTER, Prompter::Icon::Error);
-    } catch (const CTX8::ReadError&) {
-        ShowMessage(ioError, Prompter::Icon::Error);
-    } catch (const CTX8::WriteError&) {
-        ShowMessage(ioError, Prompter::Icon::Error);
-    } catch (const CTX8::ConnectionError&) {
-        ShowMessage(IDS_ADAPTER_FAULT, Prompter::Icon::Error);
+    } catch (const CTX8::OpenError& e) {
+        ShowMessage(IDS_NO_ADAPTER, Prompter::Icon::Error, Prompter::Buttons::Ok, LinkCauseDetails(e.cause()));
+    } catch (const CTX8::ReadError& e) {
+        ShowMessage(ioError, Prompter::Icon::Error, Prompter::Buttons::Ok, LinkCauseDetails(e.cause()));
+    } catch (const VerificationFailed& e) {
+        ShowMessage(ioError, Prompter::Icon::Error, Prompter::Buttons::Ok, e.details);
+    } catch (const CTX8::WriteError& e) {
+        ShowMessage(ioError, Prompter::Icon::Error, Prompter::Buttons::Ok, LinkCauseDetails(e.cause()));
+    } catch (const CTX8::ConnectionError& e) {
+        ShowMessage(IDS_ADAPTER_FAULT, Prompter::Icon::Error, Prompter::Buttons::Ok, LinkCauseDetails(e.cause()));
     }
 }
 
@@ -62,6 +72,9 @@ bool CorvanDlg::OnWrite() {
     work.SetControlResponse(static_cast<std::uint8_t>(std::clamp(m_controlResponse, 0, 3)));
     work.SetGovernorGain(static_cast<std::uint8_t>(std::clamp(m_governorGain, 0, 255)));
 
+    // The copy comes before anything goes on the line; without it, only if the user says so.
+    if (!BackUpGovernor()) return false;
+
     const WaitCursor wait;
     bool written = false;
     RunLinkOperation(IDS_WRITE_ERROR, [this, &written] {
@@ -70,7 +83,7 @@ bool CorvanDlg::OnWrite() {
         platform::Sleep(kBeforeVerifyMs);
         m_governor.ReadOut(true);
         if (!m_governor.m_deviceImage.SameSettings(m_governor.m_workImage)) {
-            throw CTX8::WriteError();  // the governor did not keep what was sent
+            throw VerificationFailed(SettingDifferences(m_governor.m_workImage, m_governor.m_deviceImage));
         }
         m_statusText.clear();
         ImageToControls();

@@ -51,6 +51,7 @@ bool CorvanDlg::LoadSettingsFile(const QString& path) {
             return false;
         case platform::FileResult::CannotOpen:
         case platform::FileResult::FileError:
+        case platform::FileResult::Exists:
             ShowMessage(IDS_FILE_READ_ERROR, Prompter::Icon::Error);
             return false;
     }
@@ -92,6 +93,7 @@ void CorvanDlg::SaveSettingsFile(const QString& path) {
             return;
         case platform::FileResult::CannotOpen:
         case platform::FileResult::FileError:
+        case platform::FileResult::Exists:
             ShowMessage(IDS_FILE_WRITE_ERROR, Prompter::Icon::Error);
             return;
     }

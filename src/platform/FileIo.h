@@ -12,6 +12,7 @@ enum class FileResult {
                  // for writing or created (write)
     DiskFull,    // a write failed for lack of space
     FileError,   // any other error the platform reported
+    Exists,      // CreateNewFile: something is already there
 };
 
 // Whether anything exists at `path`, readable or not.
@@ -34,5 +35,10 @@ FileResult ReadPrefix(const std::filesystem::path& path, std::span<std::uint8_t>
 // or whose disk has no room for a second copy, is rewritten in place instead:
 // the bytes over the old ones, then the length. A link is followed.
 FileResult ReplaceContents(const std::filesystem::path& path, std::span<const std::uint8_t> data);
+
+// Makes a new file holding exactly `data`, never replacing anything: the bytes
+// are written and flushed under a temporary name in the same folder, which
+// then takes `path` only if nothing is there (Exists otherwise).
+FileResult CreateNewFile(const std::filesystem::path& path, std::span<const std::uint8_t> data);
 
 }  // namespace platform

@@ -180,4 +180,22 @@ FileResult ReplaceContents(const std::filesystem::path& requested, std::span<con
     return FileResult::Ok;
 }
 
+FileResult CreateNewFile(const std::filesystem::path& path, std::span<const std::uint8_t> data) {
+    const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
+    std::filesystem::path temporary;
+    Fd file(CreateTemporary(folder, temporary));
+    if (file.get() < 0) return FileResult::CannotOpen;
+    int error = WriteAll(file.get(), data);
+    if (error == 0 && ::fsync(file.get()) != 0) error = errno;
+    if (error == 0 && file.Close() != 0) error = errno;
+    // link() takes the name only where there is none: nothing is replaced.
+    if (error == 0 && ::link(temporary.c_str(), path.c_str()) != 0) error = errno;
+    ::unlink(temporary.c_str());
+    if (error == EEXIST) return FileResult::Exists;
+    if (error != 0) return FromErrno(error);
+    const Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() >= 0) ::fsync(dir.get());
+    return FileResult::Ok;
+}
+
 }  // namespace platform

@@ -154,4 +154,24 @@ FileResult ReplaceContents(const std::filesystem::path& path, std::span<const st
     return FileResult::Ok;
 }
 
+FileResult CreateNewFile(const std::filesystem::path& path, std::span<const std::uint8_t> data) {
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : L".";
+    std::filesystem::path temporary;
+    Handle file(CreateTemporary(folder, temporary));
+    if (!file.valid()) return FileResult::CannotOpen;
+    DWORD error = WriteAll(file.get(), data);
+    if (error == ERROR_SUCCESS && !FlushFileBuffers(file.get())) error = GetLastError();
+    if (error == ERROR_SUCCESS && !file.Close()) error = GetLastError();
+    // Without MOVEFILE_REPLACE_EXISTING the move takes the name only where there is none.
+    if (error == ERROR_SUCCESS && !MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH)) {
+        error = GetLastError();
+    }
+    if (error != ERROR_SUCCESS) {
+        file.Close();
+        DeleteFileW(temporary.c_str());
+    }
+    if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) return FileResult::Exists;
+    return error == ERROR_SUCCESS ? FileResult::Ok : FromError(error);
+}
+
 }  // namespace platform

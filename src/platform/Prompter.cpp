@@ -9,10 +9,12 @@ namespace {
 
 class PlatformPrompter : public Prompter {
 public:
-    Answer MessageBox(QWidget* owner, const QString& text, Icon icon, Buttons buttons) override {
+    Answer MessageBox(QWidget* owner, const QString& text, Icon icon, Buttons buttons,
+                      const QString& details) override {
         QMessageBox box(owner);
         box.setWindowTitle(QApplication::applicationName());
         box.setText(text);
+        if (!details.isEmpty()) box.setDetailedText(details);
         box.setIcon(ToQt(icon));
         if (buttons == Buttons::YesNo) {
             box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);

@@ -26,7 +26,9 @@ public:
     };
 
     virtual ~Prompter() = default;
-    virtual Answer MessageBox(QWidget* owner, const QString& text, Icon icon, Buttons buttons) = 0;
+    // `details`, when not empty, goes into the box's "show details" area.
+    virtual Answer MessageBox(QWidget* owner, const QString& text, Icon icon, Buttons buttons,
+                              const QString& details) = 0;
     virtual FileChoice OpenFile(QWidget* owner, const FileDialog& dialog) = 0;
     virtual FileChoice SaveFile(QWidget* owner, const FileDialog& dialog) = 0;
 };

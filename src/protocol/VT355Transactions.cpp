@@ -12,9 +12,11 @@ constexpr int kPageCount = 9;
 // receive queue first makes the 101 bytes read start with this frame's echo.
 void PurgeReceiveQueue(ComDevice& device) {
     auto& adapter = dynamic_cast<CTX8&>(device);
-    if (adapter.m_driver.FT_Purge == nullptr ||
-        adapter.m_driver.FT_Purge(adapter.m_handle, FT_PURGE_RX) != FT_OK) {
-        throw CTX8::ConnectionError(std::string());
+    if (adapter.m_driver.FT_Purge == nullptr) {
+        throw CTX8::ConnectionError(std::string(), {LinkCause::Kind::EntryPointMissing, "FT_Purge"});
+    }
+    if (const FT_STATUS st = adapter.m_driver.FT_Purge(adapter.m_handle, FT_PURGE_RX); st != FT_OK) {
+        throw CTX8::ConnectionError(std::string(), {LinkCause::Kind::CallFailed, "FT_Purge", st});
     }
 }
 

@@ -32,6 +32,33 @@ QString LoadString(int id) {
         {IDS_DISCARD_CHANGES, "データの変更を破棄します。"},
         {IDS_LIMIT_HIGH, "上"},
         {IDS_LIMIT_LOW, "下"},
+        // Beyond the original's texts: why the adapter is not reachable.
+        {IDS_DIAG_LIBRARY_MISSING, "D2XXライブラリ %1 が見つかりません。"},
+        {IDS_DIAG_SEARCH_POSIX,
+         "ライブラリの検索パス (LD_LIBRARY_PATH、/etc/ld.so.conf に書かれたフォルダ、/usr/lib など) から探しました。"
+         "FTDIのD2XXライブラリをインストールしてください。"},
+        {IDS_DIAG_SEARCH_WINDOWS,
+         "プログラムのフォルダ、システムフォルダ、PATH の順に探しました。FTDIのD2XXドライバをインストールしてください。"},
+        {IDS_DIAG_ENTRY_MISSING, "D2XXライブラリ %1 に %2 がありません。古いか、別のライブラリです。"},
+        {IDS_DIAG_NO_DEVICE, "FTDIのデバイスが見つかりません (%1: %2)。ZDA-4をUSBに接続してください。"},
+        {IDS_DIAG_OPEN_REFUSED, "ZDA-4は見つかりましたが、開けません (%1: %2)。"},
+        {IDS_DIAG_OPEN_HINT_POSIX,
+         "他のプログラムが使用中か、カーネルのシリアルドライバ (ftdi_sio) が使用中か、USBデバイスへのアクセス権がありません。"
+         "対処: 他のプログラムを終了し、sudo rmmod ftdi_sio を実行してから (アクセス権はudevルールで与えます)、もう一度起動してください。"},
+        {IDS_DIAG_OPEN_HINT_WINDOWS, "他のプログラムがZDA-4を使用中です。対処: そのプログラムを終了してから、もう一度起動してください。"},
+        {IDS_DIAG_STEP_REFUSED, "ZDA-4の設定 %1 が拒否されました (%2)。"},
+        {IDS_DIAG_CALL_FAILED, "ZDA-4との通信 %1 が失敗しました (%2)。ZDA-4が抜かれていないか確認してください。"},
+        // ... which settings the governor did not keep.
+        {IDS_VERIFY_HEADER, "書き込んだ値と、TMV-35から読み出した値が違う設定:"},
+        {IDS_VERIFY_LINE, "%1: 書き込んだ値 %2、読み出した値 %3"},
+        {IDS_VERIFY_BYTE, "バイト %1"},
+        {IDS_VERIFY_NONE, "(なし)"},
+        // ... and the copy of the governor kept before every write.
+        {IDS_BACKUP_FAILED, "書き込む前のTMV-35の設定を保存できませんでした。\n%1\n%2\n\nこのまま書き込みますか?"},
+        {IDS_BACKUP_NO_FOLDER, "保存先のフォルダを作れません。"},
+        {IDS_BACKUP_CANNOT_CREATE, "ファイルを作れません。"},
+        {IDS_BACKUP_DISK_FULL, "ディスクに十分な空き容量がありません。"},
+        {IDS_BACKUP_WRITE_ERROR, "書き込み中にエラーが起きました。"},
         // The ID box is read-only, so this cannot show in use.
         {IDS_ID_RANGE, "0 から 65535 までの整数を入力してください。"},
         {IDS_INTEGER, "整数を入力してください。"},

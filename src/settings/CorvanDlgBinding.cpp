@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -259,7 +261,11 @@ bool CorvanDlg::UpdateData(bool save) {
 }
 
 void CorvanDlg::ImageToControls() {
-    const SettingsImage& image = m_governor.m_workImage;
+    ImageToMembers(m_governor.m_workImage);
+    UpdateData(false);
+}
+
+void CorvanDlg::ImageToMembers(const SettingsImage& image) {
     m_deviceId = image.deviceId();
     for (const ByteField& f : kByteFields) this->*f.member = image[f.offset];
     for (const ByteField& f : kWordFields) this->*f.member = image[f.offset] | (image[f.offset + 1] << 8);
@@ -272,7 +278,6 @@ void CorvanDlg::ImageToControls() {
     m_limitHighDisplay = ServoRawToDisplay(image.servoLimitHigh());
     m_limitLowDisplay = ServoRawToDisplay(image.servoLimitLow());
     m_throttleChannel = 2;
-    UpdateData(false);
 }
 
 void CorvanDlg::ControlsToImage() {
@@ -388,4 +393,141 @@ void CorvanDlg::OnInitialize() {
     ImageToControls();
     UpdateSliders();
     UpdateLimitLabels();
+}
+
+namespace {
+
+// Rows of the exchange whose value comes from the image.
+bool ShowsTheImage(const ExchangeRow& row) {
+    switch (row.id) {
+        case IDC_STATUS:
+        case IDC_LIMIT_HIGH_LABEL:
+        case IDC_LIMIT_LOW_LABEL:
+        case IDC_SERVO_POSITION_DISPLAY:
+        case IDC_LIMIT_INPUT:
+            return false;
+        default:
+            return true;
+    }
+}
+
+// Every member the conversion from the image sets, to put back afterwards.
+std::vector<int CorvanDlg::*> ConvertedMembers() {
+    std::vector<int CorvanDlg::*> members = {&CorvanDlg::m_throttleChannel};
+    for (const ExchangeRow& row : kExchange) {
+        if (row.number != nullptr) members.push_back(row.number);
+    }
+    for (const ByteField& f : kByteFields) members.push_back(f.member);
+    for (const ByteField& f : kWordFields) members.push_back(f.member);
+    for (const InvertedBit& b : kInvertedBits) members.push_back(b.member);
+    return members;
+}
+
+}  // namespace
+
+QString CorvanDlg::ControlLabel(int id) const {
+    // As in the dialog template, a control's label comes before it: the
+    // nearest static text or group box, and a read-only label box ("上")
+    // right before a value box.
+    const QWidget* target = Item(id);
+    QString label;
+    const QWidget* previous = nullptr;
+    for (const QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (child == target) {
+            const auto* box = qobject_cast<const QLineEdit*>(previous);
+            bool number = false;
+            if (box != nullptr && !box->text().isEmpty() && (box->text().toInt(&number), !number)) {
+                return label + QLatin1Char(' ') + box->text();
+            }
+            return label;
+        }
+        if (const auto* text = qobject_cast<const QLabel*>(child)) label = text->text();
+        if (const auto* group = qobject_cast<const QGroupBox*>(child)) label = group->title();
+        previous = child;
+    }
+    return label;
+}
+
+namespace {
+
+QString Hex(std::uint8_t value) {
+    return QStringLiteral("0x") + QString::number(value, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+}
+
+// The value of a row as its control shows it, with the unit beside it.
+QString Shown(const CorvanDlg& dlg, const ExchangeRow& row) {
+    const QString none = LoadString(IDS_VERIFY_NONE);
+    switch (row.kind) {
+        case Exchange::Combo: {
+            const auto* combo = dlg.Item<QComboBox>(row.id);
+            const int index = dlg.*row.number;
+            return index >= 0 && index < combo->count() ? combo->itemText(index) : none;
+        }
+        case Exchange::Radio: {
+            const auto& buttons = RadioGroup(row.id);
+            const int index = dlg.*row.number;
+            return index >= 0 && index < static_cast<int>(buttons.size())
+                       ? dlg.Item<QAbstractButton>(buttons[static_cast<std::size_t>(index)])->text()
+                       : none;
+        }
+        case Exchange::Check:
+            return QString::number(dlg.*row.number);
+        case Exchange::UnsignedText:
+            return QString::number(dlg.m_deviceId);
+        case Exchange::IntText:
+        case Exchange::StringText:
+            break;
+    }
+    QString value = row.kind == Exchange::IntText ? QString::number(dlg.*row.number)
+                                                  : QString::asprintf("%.2f", dlg.m_gearRatio);
+    // The unit is the static text right after the box ("rpm", "%", "Frm", "t").
+    const auto children = dlg.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    const auto at = std::find(children.begin(), children.end(), dlg.Item(row.id));
+    if (at != children.end() && at + 1 != children.end()) {
+        if (const auto* unit = qobject_cast<const QLabel*>(*(at + 1)); unit != nullptr && unit->text().size() <= 3) {
+            value += QLatin1Char(' ') + unit->text();
+        }
+    }
+    return value;
+}
+
+}  // namespace
+
+QString CorvanDlg::SettingDifferences(const SettingsImage& sent, const SettingsImage& back) {
+    // The members are borrowed for the comparison and put back afterwards;
+    // the controls are not touched.
+    const std::vector<int CorvanDlg::*> members = ConvertedMembers();
+    std::vector<int> savedInts;
+    for (auto member : members) savedInts.push_back(this->*member);
+    const double savedGear = m_gearRatio;
+    const unsigned savedId = m_deviceId;
+
+    const auto shown = [this](const SettingsImage& image) {
+        ImageToMembers(image);
+        std::vector<QString> values;
+        for (const ExchangeRow& row : kExchange) values.push_back(ShowsTheImage(row) ? Shown(*this, row) : QString());
+        return values;
+    };
+    const std::vector<QString> sentShown = shown(sent);
+    const std::vector<QString> backShown = shown(back);
+
+    QStringList lines{LoadString(IDS_VERIFY_HEADER)};
+    for (std::size_t i = 0; i < std::size(kExchange); ++i) {
+        if (sentShown[i] != backShown[i]) {
+            lines << LoadString(IDS_VERIFY_LINE).arg(ControlLabel(kExchange[i].id), sentShown[i], backShown[i]);
+        }
+    }
+    // A byte whose difference no control shows is named by its number.
+    for (std::size_t b = SettingsImage::kSettingsFirst; b <= SettingsImage::kSettingsLast; ++b) {
+        if (sent[b] == back[b]) continue;
+        SettingsImage only = sent;
+        only[b] = back[b];
+        if (shown(only) != sentShown) continue;
+        lines << LoadString(IDS_VERIFY_LINE).arg(LoadString(IDS_VERIFY_BYTE).arg(b), Hex(sent[b]), Hex(back[b]));
+    }
+
+    for (std::size_t i = 0; i < members.size(); ++i) this->*members[i] = savedInts[i];
+    m_gearRatio = savedGear;
+    m_deviceId = savedId;
+    return lines.join(QLatin1Char('\n'));
 }

@@ -3,11 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QStandardPaths>
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     // CTest sets it; a test listing or a run by hand gets it here.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    return RUN_ALL_TESTS();
+    // Backups and other per-user files go to a test folder, never the user's
+    // own, and one of this process's own, as test programs run side by side.
+    QStandardPaths::setTestModeEnabled(true);
+    QApplication::setOrganizationName(QStringLiteral("tavrin-tests-%1").arg(QApplication::applicationPid()));
+    const int result = RUN_ALL_TESTS();
+    QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).removeRecursively();
+    return result;
 }

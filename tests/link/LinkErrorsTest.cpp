@@ -10,9 +10,9 @@
 
 namespace {
 
-// The family adds no data to its standard base, and a compatibility failure is
-// not a link failure.
-static_assert(sizeof(CTX8::ReadError) == sizeof(std::runtime_error));
+// The family adds only the cause to its standard base (its text stays empty),
+// and a compatibility failure is not a link failure.
+static_assert(sizeof(CTX8::ReadError) == sizeof(CTX8::ConnectionError));
 static_assert(sizeof(CompatibilityError) == sizeof(std::runtime_error));
 static_assert(!std::is_base_of_v<CTX8::ConnectionError, CompatibilityError>);
 
@@ -42,6 +42,8 @@ TEST(LinkErrors, HandlersTakeTheFamilyByTypeAndAllCarryNoText) {
     const Case cases[] = {
         {"InitializeError", [] { throw CTX8::InitializeError(); }, Caught::ByConnectionError},
         {"OpenError", [] { throw CTX8::OpenError(); }, Caught::ByConnectionError},
+        {"OpenError with a cause", [] { throw CTX8::OpenError({LinkCause::Kind::OpenRefused, "FT_Open", 3}); },
+         Caught::ByConnectionError},
         {"ReadError", [] { throw CTX8::ReadError(); }, Caught::ByConnectionError},
         {"WriteError", [] { throw CTX8::WriteError(); }, Caught::ByConnectionError},
         {"ConnectionError", [] { throw CTX8::ConnectionError(""); }, Caught::ByConnectionError},

@@ -15,6 +15,7 @@ public:
         QString text;
         Icon icon;
         Buttons buttons;
+        QString details;
     };
 
     ScriptedPrompter() { previous_ = SetPrompter(this); }
@@ -22,8 +23,8 @@ public:
     ScriptedPrompter(const ScriptedPrompter&) = delete;
     ScriptedPrompter& operator=(const ScriptedPrompter&) = delete;
 
-    Answer MessageBox(QWidget*, const QString& text, Icon icon, Buttons buttons) override {
-        shown.push_back({text, icon, buttons});
+    Answer MessageBox(QWidget*, const QString& text, Icon icon, Buttons buttons, const QString& details) override {
+        shown.push_back({text, icon, buttons, details});
         if (onMessage) onMessage(text);
         if (buttons == Buttons::Ok) return Answer::Ok;
         if (answers.empty()) {

@@ -1,0 +1,44 @@
+// Before every write, a copy of the governor's settings as last read from it,
+// in the .edt format that File > Open restores.
+#include <QDateTime>
+#include <QDir>
+#include <QStandardPaths>
+#include <filesystem>
+
+#include "app/CorvanDlg.h"
+#include "platform/FileIo.h"
+#include "res/Strings.h"
+#include "res/resource.h"
+
+QString CorvanDlg::BackupFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/backups");
+}
+
+bool CorvanDlg::BackUpGovernor() {
+    if (!m_readDone) return true;  // no governor read in this session: nothing to keep
+    const QString folder = BackupFolder();
+    const QString stem = QDir(folder).filePath(QString::number(m_governor.m_deviceImage.deviceId()) + QLatin1Char('-') +
+                                               QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
+    QString path = stem + QStringLiteral(".edt");
+    int reason = 0;
+    if (!QDir().mkpath(folder)) {
+        reason = IDS_BACKUP_NO_FOLDER;
+    } else {
+        // A second write within the same second gets a counter; nothing is overwritten.
+        platform::FileResult result = platform::FileResult::Exists;
+        for (int n = 1; n < 1000 && result == platform::FileResult::Exists; ++n) {
+            path = n == 1 ? stem + QStringLiteral(".edt") : stem + QStringLiteral("-%1.edt").arg(n);
+            result = platform::CreateNewFile(std::filesystem::path(path.toStdU16String()),
+                                             m_governor.m_deviceImage.bytes());
+        }
+        switch (result) {
+            case platform::FileResult::Ok: return true;
+            case platform::FileResult::DiskFull: reason = IDS_BACKUP_DISK_FULL; break;
+            case platform::FileResult::CannotOpen:
+            case platform::FileResult::Exists: reason = IDS_BACKUP_CANNOT_CREATE; break;
+            case platform::FileResult::FileError: reason = IDS_BACKUP_WRITE_ERROR; break;
+        }
+    }
+    const QString question = LoadString(IDS_BACKUP_FAILED).arg(QDir::toNativeSeparators(path), LoadString(reason));
+    return ShowText(question, Prompter::Icon::Warning, Prompter::Buttons::YesNo) == Prompter::Answer::Yes;
+}

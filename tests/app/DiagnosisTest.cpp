@@ -1,0 +1,70 @@
+// Why the adapter is not reachable: messages 119 and 120 keep their text and
+// carry in their details what the D2XX calls returned.
+#include <QAction>
+
+#include "app/DialogFixture.h"
+#include "link/CTX8.h"
+
+namespace {
+
+struct Expected {
+    const char* name;
+    int fault;
+    int arg;
+    std::vector<const char*> details;  // each must be in the details
+};
+
+TEST(Diagnosis, StartUpNamesTheStepThatFailed) {
+    const Expected cases[] = {
+        {"no device", GOVSIM_FAULT_NO_DEVICE, 1, {"FT_ListDevices", "FT_DEVICE_NOT_FOUND (2)"}},
+        {"open refused", GOVSIM_FAULT_OPEN_STEP, 2, {"FT_Open", "FT_DEVICE_NOT_FOUND (2)"}},
+        {"baud rate", GOVSIM_FAULT_OPEN_STEP, 3, {"FT_SetBaudRate", "FT_IO_ERROR (4)"}},
+        {"time-outs", GOVSIM_FAULT_OPEN_STEP, 4, {"FT_SetTimeouts", "FT_IO_ERROR (4)"}},
+        {"line format", GOVSIM_FAULT_OPEN_STEP, 5, {"FT_SetDataCharacteristics", "FT_IO_ERROR (4)"}},
+    };
+    for (const Expected& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_adapter.Close();
+        govsim_reset();
+        govsim_set_fault(c.fault, c.arg);
+        ScriptedPrompter prompter;
+        RecordedSleeps sleeps;
+        CorvanDlg dlg;
+        EXPECT_EQ(dlg.DoModal(), QDialog::Rejected);
+        ASSERT_EQ(prompter.Texts(), std::vector<QString>{LoadString(IDS_NO_ADAPTER)});
+        for (const char* text : c.details) {
+            EXPECT_TRUE(prompter.shown[0].details.contains(QLatin1String(text))) << prompter.shown[0].details.toStdString();
+        }
+        const bool hinted = prompter.shown[0].details.contains(LoadString(IDS_DIAG_OPEN_HINT_POSIX)) ||
+                            prompter.shown[0].details.contains(LoadString(IDS_DIAG_OPEN_HINT_WINDOWS));
+        EXPECT_EQ(hinted, c.arg == 2 && c.fault == GOVSIM_FAULT_OPEN_STEP) << "the remedy for a device held elsewhere";
+    }
+    g_adapter.Close();
+    govsim_reset();
+}
+
+class DiagnosisDuringRead : public DialogFixture {};
+
+TEST_F(DiagnosisDuringRead, FailingCallIsNamedBesideItsMessage) {
+    const struct {
+        const char* name;
+        int fault;
+        int message;
+        const char* call;
+    } cases[] = {
+        {"purge", GOVSIM_FAULT_PURGE_FAILS, IDS_ADAPTER_FAULT, "FT_Purge"},
+        {"read", GOVSIM_FAULT_READ_FAILS, IDS_READ_ERROR, "FT_Read"},
+        {"write", GOVSIM_FAULT_WRITE_FAILS, IDS_READ_ERROR, "FT_Write"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenWindow();
+        govsim_set_fault(c.fault, 1);
+        Click(IDC_READ);
+        ASSERT_EQ(prompter_.Texts(), std::vector<QString>{LoadString(c.message)});
+        EXPECT_TRUE(prompter_.shown[0].details.contains(QLatin1String(c.call)));
+        EXPECT_TRUE(prompter_.shown[0].details.contains(QLatin1String("FT_IO_ERROR (4)")));
+    }
+}
+
+}  // namespace

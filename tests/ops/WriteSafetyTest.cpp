@@ -1,0 +1,177 @@
+// Around a write: what failed to verify is named, and the governor's settings
+// as last read are kept in a file before anything is sent.
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include "app/DialogFixture.h"
+#include "support/Hex.h"
+
+namespace {
+
+class WriteSafety : public DialogFixture {
+protected:
+    void SetUp() override {
+        DialogFixture::SetUp();
+        ClearBackups();
+        Click(IDC_READ);
+        ASSERT_EQ(prompter_.Texts(), std::vector<QString>{LoadString(IDS_READ_DONE)});
+        prompter_.shown.clear();
+        govsim_clear_log();
+    }
+    void TearDown() override { ClearBackups(); }
+
+    static void ClearBackups() {
+        const QString folder = CorvanDlg::BackupFolder();
+        QFile::remove(folder);  // a file standing in its way
+        QDir(folder).removeRecursively();
+    }
+    static QStringList Backups() {
+        return QDir(CorvanDlg::BackupFolder()).entryList({QStringLiteral("*.edt")}, QDir::Files, QDir::Name);
+    }
+    static QByteArray ReadBackup(const QString& name) {
+        QFile file(QDir(CorvanDlg::BackupFolder()).filePath(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    static QByteArray Bytes(const SettingsImage& image) {
+        return QByteArray(reinterpret_cast<const char*>(image.data()), SettingsImage::kSize);
+    }
+    QStringList DetailLines(std::size_t message) const {
+        return prompter_.shown.at(message).details.split(QLatin1Char('\n'));
+    }
+    static QString Line(const char* label, const QString& sent, const QString& back) {
+        return LoadString(IDS_VERIFY_LINE).arg(QString::fromUtf8(label), sent, back);
+    }
+};
+
+TEST_F(WriteSafety, FailedVerificationListsEachDifferingSettingWithBothValues) {
+    Move(IDC_RPM1_SLIDER, 2500);
+    Combo(IDC_KILL_SWITCH_CHANNEL)->setCurrentIndex(16);
+    emit Combo(IDC_KILL_SWITCH_CHANNEL)->activated(16);
+    Click(IDC_RESPONSE_QUICK);
+    govsim_set_fault(GOVSIM_FAULT_IGNORE_PAGES, 1);  // the governor keeps what it had
+
+    Click(IDC_WRITE);
+
+    ASSERT_EQ(prompter_.Texts(), std::vector<QString>{LoadString(IDS_WRITE_ERROR)});
+    EXPECT_EQ(prompter_.shown[0].icon, Prompter::Icon::Error);
+    EXPECT_EQ(DetailLines(0), (QStringList{LoadString(IDS_VERIFY_HEADER),
+                                           Line("キルスイッチ", "DG1", "5"),
+                                           Line("制御レスポンス", "Quick", "Middle"),
+                                           Line("回転数設定1", "2500 rpm", "2000 rpm"),
+                                           Line("ガバナーゲイン", "60 %", "40 %")}));
+}
+
+// One byte kept wrong: named by its setting, or by its number where no
+// control shows it.
+TEST_F(WriteSafety, OneByteKeptWrongIsNamed) {
+    const SettingsImage sent = work();
+    const auto original = SimMemory();
+    const auto hex = [](int v) { return QStringLiteral("0x") + QString::number(v, 16).toUpper().rightJustified(2, '0'); };
+    const struct {
+        int byte;
+        QString line;
+    } cases[] = {
+        {50, Line("ポールナンバー", "2 p", "3 p")},
+        {13, LoadString(IDS_VERIFY_LINE).arg(LoadString(IDS_VERIFY_BYTE).arg(13), hex(sent[13]), hex(sent[13] ^ 1))},
+        {32, Line("回転数設定1", "2000 rpm", "2001 rpm")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.byte);
+        prompter_.shown.clear();
+        govsim_set_memory(original.data());  // the governor as first read
+        govsim_set_fault(GOVSIM_FAULT_ALTER_BYTE, c.byte);
+        Show(sent);
+        Click(IDC_WRITE);
+        ASSERT_EQ(prompter_.Texts(), std::vector<QString>{LoadString(IDS_WRITE_ERROR)});
+        EXPECT_EQ(DetailLines(0), (QStringList{LoadString(IDS_VERIFY_HEADER), c.line}));
+    }
+}
+
+TEST_F(WriteSafety, SuccessfulWriteHasNoDetails) {
+    Move(IDC_RPM1_SLIDER, 2500);
+    Click(IDC_WRITE);
+    ASSERT_EQ(prompter_.Texts(), std::vector<QString>{LoadString(IDS_WRITE_DONE)});
+    EXPECT_TRUE(prompter_.shown[0].details.isEmpty());
+}
+
+TEST_F(WriteSafety, EachWriteKeepsTheGovernorAsReadBeforeIt) {
+    const SettingsImage first = dlg().m_governor.m_deviceImage;
+    Move(IDC_RPM1_SLIDER, 2500);
+    Click(IDC_WRITE);
+    const SettingsImage second = dlg().m_governor.m_deviceImage;
+    Move(IDC_RPM1_SLIDER, 3000);
+    Click(IDC_WRITE);
+    EXPECT_EQ(prompter_.Texts(), (std::vector<QString>{LoadString(IDS_WRITE_DONE), LoadString(IDS_WRITE_DONE)}));
+
+    const QStringList copies = Backups();
+    ASSERT_EQ(copies.size(), 2);
+    for (const QString& name : copies) {
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^4660-\\d{8}-\\d{6}(-\\d+)?\\.edt$")).match(name).hasMatch())
+            << name.toStdString();
+    }
+    // Oldest first by name, whether the counter or the clock told them apart.
+    const QByteArray a = ReadBackup(copies[0]), b = ReadBackup(copies[1]);
+    EXPECT_TRUE((a == Bytes(first) && b == Bytes(second)) || (a == Bytes(second) && b == Bytes(first)));
+    EXPECT_NE(a, b);
+
+    // File > Open brings the first governor back.
+    const QString path = QDir(CorvanDlg::BackupFolder()).filePath(a == Bytes(first) ? copies[0] : copies[1]);
+    prompter_.files.push_back({true, path, QFileInfo(path).fileName()});
+    dlg().MenuCommand(ID_FILE_OPEN)->trigger();
+    EXPECT_TRUE(work().SameSettings(first));
+    EXPECT_EQ(Text(IDC_RPM1_EDIT), "2000");
+}
+
+TEST_F(WriteSafety, TwoCopiesInOneSecondGetTwoNames) {
+    ASSERT_TRUE(dlg().BackUpGovernor());
+    ASSERT_TRUE(dlg().BackUpGovernor());
+    const QStringList copies = Backups();
+    ASSERT_EQ(copies.size(), 2);
+    if (copies[0].left(20) == copies[1].left(20)) {  // the same second
+        EXPECT_TRUE(copies[1].endsWith(QStringLiteral("-2.edt")) || copies[0].endsWith(QStringLiteral("-2.edt")));
+    }
+    EXPECT_EQ(ReadBackup(copies[0]), ReadBackup(copies[1]));
+}
+
+TEST_F(WriteSafety, NothingIsKeptBeforeTheFirstRead) {
+    OpenWindow();
+    EXPECT_TRUE(dlg().BackUpGovernor());
+    EXPECT_TRUE(Backups().isEmpty());
+    EXPECT_TRUE(prompter_.shown.empty());
+}
+
+// The copy cannot be made (a file stands where the folder should be): the
+// user is asked; No sends nothing, Yes writes.
+TEST_F(WriteSafety, CopyThatCannotBeMadeAsksBeforeWriting) {
+    const QString folder = CorvanDlg::BackupFolder();
+    QDir().mkpath(QFileInfo(folder).path());
+    QFile blocker(folder);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    for (const Prompter::Answer answer : {Prompter::Answer::No, Prompter::Answer::Yes}) {
+        SCOPED_TRACE(answer == Prompter::Answer::Yes ? "Yes" : "No");
+        prompter_.shown.clear();
+        govsim_clear_log();
+        prompter_.answers = {answer};
+        Move(IDC_RPM1_SLIDER, answer == Prompter::Answer::Yes ? 2600 : 2500);
+        govsim_clear_log();
+        Click(IDC_WRITE);
+        ASSERT_FALSE(prompter_.shown.empty());
+        EXPECT_EQ(prompter_.shown[0].icon, Prompter::Icon::Warning);
+        EXPECT_EQ(prompter_.shown[0].buttons, Prompter::Buttons::YesNo);
+        EXPECT_TRUE(prompter_.shown[0].text.contains(LoadString(IDS_BACKUP_NO_FOLDER)));
+        if (answer == Prompter::Answer::No) {
+            EXPECT_EQ(prompter_.shown.size(), 1u);
+            EXPECT_TRUE(SimWrites().empty()) << "nothing sent";
+        } else {
+            EXPECT_EQ(prompter_.Texts()[1], LoadString(IDS_WRITE_DONE));
+            EXPECT_EQ(SimMemory()[32] | SimMemory()[33] << 8, 2600);
+        }
+    }
+}
+
+}  // namespace
