@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "app/CAboutDlg.h"
+#include "app/Version.h"
 #include "ops/LinkDiagnosis.h"
 #include "app/DialogUnits.h"
 #include "link/CTX8.h"
@@ -56,6 +57,8 @@ static void RegisterResources() { Q_INIT_RESOURCE(tavrin); }
 CorvanDlg::CorvanDlg() : QDialog(nullptr), m_governor(&g_adapter), m_ui(new Ui::CorvanDlg) {
     RegisterResources();
     m_ui->setupUi(this);
+    setWindowTitle(windowTitle().arg(QStringLiteral(TAVRIN_VERSION)));
+    m_ui->label_53->setText(m_ui->label_53->text().arg(QStringLiteral(TAVRIN_VERSION)));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFont(DialogFont());
