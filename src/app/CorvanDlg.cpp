@@ -69,9 +69,6 @@ CorvanDlg::CorvanDlg() : QDialog(nullptr), m_governor(&g_adapter), m_ui(new Ui::
     m_limitInputCheck = Item<QPushButton>(IDC_LIMIT_INPUT);
     m_writeButton = Item<QPushButton>(IDC_WRITE);
     m_timerPeriod = platform::RequestTimerResolution();
-    m_sbusWatch = new QTimer(this);
-    m_sbusWatch->setInterval(50);
-    connect(m_sbusWatch, &QTimer::timeout, this, [this] { CheckSbusOutput(); });
     ConnectControls();
 }
 

@@ -189,7 +189,7 @@ private:
     void RunLinkOperation(int ioError, const std::function<void()>& operation);
     // StopLimitInput, with a link failure reported as message 120; false then.
     bool StopLimitInputReporting();
-    // Kills the S.BUS timer and its watch; no frame goes out afterwards.
+    // Kills the S.BUS timer; no frame goes out afterwards.
     void StopSbusOutput();
     // Limit input off: slider and Set button disabled, slider back in the centre.
     void ReleaseServoSlider();
@@ -197,15 +197,16 @@ private:
     void StopRefusedLimitInput();
     // Leaves limit input after a link failure and reports it once (message 120).
     void AbandonLimitInput();
-    // Ends limit input when the timer could not send a frame.
+    // Ends limit input when the timer could not send a frame; posted to the
+    // window by the timer's thread when a write fails.
     void CheckSbusOutput();
+    static void PostSbusCheck(void* dialog);
     void BuildMenu();
     void ConnectControls();
     void AddSystemMenuItem();
 
     std::unique_ptr<Ui::CorvanDlg> m_ui;
     QMenuBar* m_menuBar = nullptr;
-    QTimer* m_sbusWatch = nullptr;  // looks for a failed S.BUS write while limit input runs
     bool m_ended = false;  // the dialog ended before its loop started
 
 public:

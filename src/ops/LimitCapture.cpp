@@ -50,12 +50,12 @@ void CorvanDlg::OnLimitInput() {
     platform::Sleep(kSettleMs);
     SetSbusChannel(m_throttleChannel, m_servoSlider->value());
     g_sbusWriteFailed.store(false, std::memory_order_release);
+    SetSbusFailureHandler(&CorvanDlg::PostSbusCheck, this);
     m_sbusTimerId = platform::ThePeriodicTimer().Start(kFramePeriodMs, m_timerPeriod, &SbusTimerProc, 0);
     if (m_sbusTimerId == 0) {
         AbandonLimitInput();  // without the timer the servo cannot follow
         return;
     }
-    m_sbusWatch->start();
     m_statusText = LoadString(IDS_SET_LIMIT_POINT1);
     UpdateData(false);
 }
@@ -90,7 +90,7 @@ void CorvanDlg::OnLimitSet() {
     }
 
     // Both points taken. The governor's limit mode is left as it is. A frame
-    // that failed since the watch last looked is a failure like any other.
+    // that failed and whose check has not run yet is a failure like any other.
     StopSbusOutput();
     if (g_sbusWriteFailed.load(std::memory_order_acquire)) {
         AbandonLimitInput();
@@ -121,7 +121,6 @@ bool CorvanDlg::CheckLimitRange() {
 }
 
 void CorvanDlg::StopSbusOutput() {
-    m_sbusWatch->stop();
     platform::ThePeriodicTimer().Kill(m_sbusTimerId);  // no frame goes out after this
     m_sbusTimerId = 0;
 }
@@ -163,8 +162,8 @@ bool CorvanDlg::StopLimitInputReporting() {
 }
 
 void CorvanDlg::StopRefusedLimitInput() {
-    // The watch runs while the refusal is shown: a failing adapter may have
-    // ended limit input and said so already.
+    // A failed frame is checked for while the refusal is shown: a failing
+    // adapter may have ended limit input and said so already.
     if (m_limitInput != 0) StopLimitInputReporting();
 }
 
@@ -175,6 +174,14 @@ void CorvanDlg::AbandonLimitInput() {
         // The same failure as the one reported below.
     }
     ShowMessage(IDS_ADAPTER_FAULT, Prompter::Icon::Error);
+}
+
+void CorvanDlg::PostSbusCheck(void* dialog) {
+    // On the timer's thread: the check runs later on the window's own. The
+    // timer is killed before the window goes, and a posted call to a window
+    // that is gone is dropped.
+    auto* dlg = static_cast<CorvanDlg*>(dialog);
+    QMetaObject::invokeMethod(dlg, [dlg] { dlg->CheckSbusOutput(); }, Qt::QueuedConnection);
 }
 
 void CorvanDlg::CheckSbusOutput() {

@@ -30,6 +30,11 @@ public:
 // The platform's own: a thread per timer on Linux, the multimedia timer on Windows.
 PeriodicTimer& PlatformPeriodicTimer();
 
+// How the platform's timer callbacks are scheduled, as the last started timer
+// got it: "SCHED_FIFO 10" where the system grants real-time scheduling, else
+// "SCHED_OTHER"; the multimedia timer's own on Windows.
+const char* PlatformTimerScheduling();
+
 // The timer in force: the platform's unless a test installed another.
 PeriodicTimer& ThePeriodicTimer();
 // Installs `timer` (null puts the platform's back); returns the previous one.

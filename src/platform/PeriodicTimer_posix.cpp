@@ -1,3 +1,7 @@
+#include <pthread.h>
+#include <sched.h>
+
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <map>
@@ -9,6 +13,19 @@
 
 namespace platform {
 namespace {
+
+// A low real-time priority: above every normal thread, below the system's own.
+constexpr int kRealtimePriority = 10;
+std::atomic<const char*> g_scheduling{"SCHED_OTHER"};
+
+// Real-time scheduling where the process may have it (root, or RLIMIT_RTPRIO);
+// normal scheduling otherwise, without a word.
+void AskForRealtime() {
+    sched_param param{};
+    param.sched_priority = kRealtimePriority;
+    const bool granted = pthread_setschedparam(pthread_self(), SCHED_FIFO, &param) == 0;
+    g_scheduling.store(granted ? "SCHED_FIFO 10" : "SCHED_OTHER");
+}
 
 // One thread that sleeps to absolute deadlines of the monotonic clock, so the
 // period does not drift with the time the callback takes. The callback runs
@@ -33,6 +50,7 @@ public:
 
 private:
     void Run() {
+        AskForRealtime();
         using Clock = std::chrono::steady_clock;
         std::unique_lock lock(mutex_);
         Clock::time_point next = Clock::now() + period_;
@@ -92,6 +110,8 @@ private:
 };
 
 }  // namespace
+
+const char* PlatformTimerScheduling() { return g_scheduling.load(); }
 
 PeriodicTimer& PlatformPeriodicTimer() {
     static ThreadTimer timer;

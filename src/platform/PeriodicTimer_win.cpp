@@ -25,6 +25,10 @@ public:
 
 }  // namespace
 
+// The multimedia timer runs its callbacks on a thread of its own at
+// time-critical priority.
+const char* PlatformTimerScheduling() { return "multimedia timer, THREAD_PRIORITY_TIME_CRITICAL"; }
+
 PeriodicTimer& PlatformPeriodicTimer() {
     static MultimediaTimer timer;
     return timer;

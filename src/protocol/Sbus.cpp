@@ -8,6 +8,18 @@ std::array<std::atomic<std::uint16_t>, kSbusChannelCount> g_sbusChannels{};
 SbusFrame g_sbusFrame{};
 std::atomic<bool> g_sbusWriteFailed{false};
 
+namespace {
+
+std::atomic<SbusFailureHandler> g_failureHandler{nullptr};
+std::atomic<void*> g_failureContext{nullptr};
+
+}  // namespace
+
+void SetSbusFailureHandler(SbusFailureHandler handler, void* context) {
+    g_failureContext.store(context);
+    g_failureHandler.store(handler);
+}
+
 void SetSbusChannel(int index, int value) {
     if (index >= 0 && index < static_cast<int>(kSbusChannelCount)) {
         g_sbusChannels[static_cast<std::size_t>(index)].store(static_cast<std::uint16_t>(value),
@@ -39,5 +51,6 @@ void TAVRIN_TIMER_CALLBACK SbusTimerProc(unsigned int, unsigned int, std::uintpt
         g_adapter.Write(g_sbusFrame.data(), g_sbusFrame.size());
     } catch (const std::exception&) {
         g_sbusWriteFailed.store(true, std::memory_order_release);
+        if (const SbusFailureHandler handler = g_failureHandler.load()) handler(g_failureContext.load());
     }
 }

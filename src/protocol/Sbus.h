@@ -33,6 +33,12 @@ void PackSbusFrame(const std::array<std::atomic<std::uint16_t>, kSbusChannelCoun
 // the flag up and ends limit input, clears it for the next start.
 extern std::atomic<bool> g_sbusWriteFailed;
 
+// Told once, on the timer's thread, when a frame could not be written, so that
+// the window need not look for it: `handler(context)`. Set before the timer
+// starts; null for none.
+using SbusFailureHandler = void (*)(void* context);
+void SetSbusFailureHandler(SbusFailureHandler handler, void* context);
+
 // The periodic timer's callback, every 50 ms while limit points are captured:
 // packs g_sbusFrame and writes it on g_adapter. Uses none of its arguments and
 // never lets an exception out of the timer's thread.

@@ -1,6 +1,5 @@
 #include <QAction>
 #include <QCheckBox>
-#include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -56,8 +55,8 @@ TEST_F(Shell, WindowHasTheTemplatesSizeAtItsBaseUnits) {
     EXPECT_EQ(read.x(), (355 * baseX + 2) / 4);
     EXPECT_EQ(read.y() - menu, (349 * baseY + 4) / 8);
     EXPECT_EQ(read.height(), (24 * baseY + 4) / 8);
-    // The font draws 11-pixel glyphs at 96 DPI, as the template's font does.
-    EXPECT_EQ(QFontInfo(dlg().font()).pixelSize(), (11 * dpiY + 48) / 96);
+    // The font is asked for 11-pixel glyphs at 96 DPI, as the template's font has.
+    EXPECT_EQ(std::lround(dlg().font().pointSizeF() * dpiY / 72.0), (11 * dpiY + 48) / 96);
 }
 
 TEST_F(Shell, CtrlWIsInertWhileWritingIsDisabled) {

@@ -200,7 +200,7 @@ TEST_F(LimitCapture, AdapterFailingDuringCaptureEndsItWithOneMessage) {
     ExpectStopped();
 }
 
-// The watch runs while a refusal (130, 131) is shown: an adapter failing then
+// A failed frame is checked for while a refusal (130, 131) is shown: an adapter failing then
 // ends limit input with one 120, and the Set press does not stop it again.
 TEST_F(LimitCapture, AdapterFailingWhileARefusalIsShownIsReportedOnce) {
     const struct {
@@ -214,7 +214,7 @@ TEST_F(LimitCapture, AdapterFailingWhileARefusalIsShownIsReportedOnce) {
         prompter_.onMessage = [&](const QString& text) {
             if (text != LoadString(c.refusal)) return;
             govsim_set_fault(GOVSIM_FAULT_WRITE_FAILS, 1);
-            ASSERT_TRUE(WaitUntil([&] { return !dlg().m_limitInput; })) << "the watch ends limit input";
+            ASSERT_TRUE(WaitUntil([&] { return !dlg().m_limitInput; })) << "the posted check ends limit input";
         };
         for (int point : c.points) {
             MoveServo(point);
@@ -235,7 +235,7 @@ TEST_F(LimitCapture, WriteFailureJustBeforeCompletionIsReported) {
     MoveServo(1800);
     Click(IDC_LIMIT_SET);
     MoveServo(200);
-    // The next tick fails; the watch gets no chance to see it before the press.
+    // The next tick fails; its posted check gets no chance to run before the press.
     govsim_set_fault(GOVSIM_FAULT_WRITE_FAILS, 1);
     for (int i = 0; i < 400 && !g_sbusWriteFailed.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_TRUE(g_sbusWriteFailed.load());
