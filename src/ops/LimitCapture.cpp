@@ -123,6 +123,7 @@ bool CorvanDlg::CheckLimitRange() {
 void CorvanDlg::StopSbusOutput() {
     platform::ThePeriodicTimer().Kill(m_sbusTimerId);  // no frame goes out after this
     m_sbusTimerId = 0;
+    SetSbusFailureHandler(nullptr, nullptr);
 }
 
 void CorvanDlg::ReleaseServoSlider() {
