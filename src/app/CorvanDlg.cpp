@@ -69,6 +69,7 @@ CorvanDlg::CorvanDlg() : QDialog(nullptr), m_governor(&g_adapter), m_ui(new Ui::
     m_limitInputCheck = Item<QPushButton>(IDC_LIMIT_INPUT);
     m_writeButton = Item<QPushButton>(IDC_WRITE);
     m_timerPeriod = platform::RequestTimerResolution();
+    connect(this, &CorvanDlg::SbusWriteFailed, this, &CorvanDlg::CheckSbusOutput, Qt::QueuedConnection);
     ConnectControls();
 }
 

@@ -201,6 +201,12 @@ private:
     // window by the timer's thread when a write fails.
     void CheckSbusOutput();
     static void PostSbusCheck(void* dialog);
+
+signals:
+    // Emitted on the timer's thread; queued to CheckSbusOutput on the window's.
+    void SbusWriteFailed();
+
+private:
     void BuildMenu();
     void ConnectControls();
     void AddSystemMenuItem();

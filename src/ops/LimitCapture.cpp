@@ -178,11 +178,9 @@ void CorvanDlg::AbandonLimitInput() {
 }
 
 void CorvanDlg::PostSbusCheck(void* dialog) {
-    // On the timer's thread: the check runs later on the window's own. The
-    // timer is killed before the window goes, and a posted call to a window
-    // that is gone is dropped.
-    auto* dlg = static_cast<CorvanDlg*>(dialog);
-    QMetaObject::invokeMethod(dlg, [dlg] { dlg->CheckSbusOutput(); }, Qt::QueuedConnection);
+    // On the timer's thread: a queued signal, so the check runs later on the
+    // window's own. The timer is killed before the window goes.
+    emit static_cast<CorvanDlg*>(dialog)->SbusWriteFailed();
 }
 
 void CorvanDlg::CheckSbusOutput() {
