@@ -6,8 +6,6 @@
 #include "link/ComDevice.h"
 #include "link/D2xxLibrary.h"
 
-// The ZDA-4 adapter, driven through the D2XX library: device 0 at 100000 baud,
-// 8 data bits, 2 stop bits, even parity, 5000 ms read and write time-outs.
 // Why the link failed, as far as the D2XX calls told: carried by the link's
 // exceptions beside their (empty) message, for a diagnosis to show.
 struct LinkCause {
