@@ -78,6 +78,21 @@ FileResult WriteInPlace(int fd, std::span<const std::uint8_t> data) {
     return FileResult::Ok;
 }
 
+// Writes the new copy, flushes it to the disk and closes it: 0, or the errno
+// of the step that failed (a full disk may show only at the flush or close).
+int FillAndClose(Fd& file, std::span<const std::uint8_t> data) {
+    if (const int error = WriteAll(file.get(), data); error != 0) return error;
+    if (::fsync(file.get()) != 0) return errno;
+    if (file.Close() != 0) return errno;
+    return 0;
+}
+
+// Makes a new name in `folder` durable; a failure loses nothing already written.
+void SyncFolder(const std::filesystem::path& folder) {
+    const Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() >= 0) ::fsync(dir.get());
+}
+
 // A new file with a short name in `folder`: a long target name must not make
 // the temporary one too long.
 int CreateTemporary(const std::filesystem::path& folder, std::filesystem::path& temporary) {
@@ -157,13 +172,7 @@ FileResult ReplaceContents(const std::filesystem::path& requested, std::span<con
         }
         ::fchmod(file.get(), old.st_mode & 07777);
     }
-    if (const int error = WriteAll(file.get(), data); error != 0) {
-        discard();
-        if (IsNoSpace(error) && exists) return WriteInPlace(target.get(), data);
-        return FromErrno(error);
-    }
-    if (::fsync(file.get()) != 0 || file.Close() != 0) {
-        const int error = errno;
+    if (const int error = FillAndClose(file, data); error != 0) {
         discard();
         if (IsNoSpace(error) && exists) return WriteInPlace(target.get(), data);
         return FromErrno(error);
@@ -173,10 +182,7 @@ FileResult ReplaceContents(const std::filesystem::path& requested, std::span<con
         discard();
         return FromErrno(error);
     }
-
-    // Make the new name itself durable; a failure here loses nothing already written.
-    const Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() >= 0) ::fsync(dir.get());
+    SyncFolder(folder);
     return FileResult::Ok;
 }
 
@@ -185,16 +191,13 @@ FileResult CreateNewFile(const std::filesystem::path& path, std::span<const std:
     std::filesystem::path temporary;
     Fd file(CreateTemporary(folder, temporary));
     if (file.get() < 0) return FileResult::CannotOpen;
-    int error = WriteAll(file.get(), data);
-    if (error == 0 && ::fsync(file.get()) != 0) error = errno;
-    if (error == 0 && file.Close() != 0) error = errno;
+    int error = FillAndClose(file, data);
     // link() takes the name only where there is none: nothing is replaced.
     if (error == 0 && ::link(temporary.c_str(), path.c_str()) != 0) error = errno;
     ::unlink(temporary.c_str());
     if (error == EEXIST) return FileResult::Exists;
     if (error != 0) return FromErrno(error);
-    const Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() >= 0) ::fsync(dir.get());
+    SyncFolder(folder);
     return FileResult::Ok;
 }
 

@@ -63,6 +63,14 @@ FileResult WriteInPlace(HANDLE h, std::span<const std::uint8_t> data) {
     return FileResult::Ok;
 }
 
+// Writes the new copy, flushes it to the disk and closes it: ERROR_SUCCESS,
+// or the error of the step that failed.
+DWORD FillAndClose(Handle& file, std::span<const std::uint8_t> data) {
+    if (const DWORD error = WriteAll(file.get(), data); error != ERROR_SUCCESS) return error;
+    if (!FlushFileBuffers(file.get()) || !file.Close()) return GetLastError();
+    return ERROR_SUCCESS;
+}
+
 // A new file with a short name in `folder`: a long target name must not make
 // the temporary one too long.
 HANDLE CreateTemporary(const std::filesystem::path& folder, std::filesystem::path& temporary) {
@@ -129,9 +137,7 @@ FileResult ReplaceContents(const std::filesystem::path& path, std::span<const st
         file.Close();
         DeleteFileW(temporary.c_str());
     };
-    DWORD error = WriteAll(file.get(), data);
-    if (error == ERROR_SUCCESS && !FlushFileBuffers(file.get())) error = GetLastError();
-    if (error == ERROR_SUCCESS && !file.Close()) error = GetLastError();
+    DWORD error = FillAndClose(file, data);
     if (error != ERROR_SUCCESS) {
         discard();
         if (IsNoSpace(error) && exists) return WriteInPlace(target.get(), data);
@@ -159,9 +165,7 @@ FileResult CreateNewFile(const std::filesystem::path& path, std::span<const std:
     std::filesystem::path temporary;
     Handle file(CreateTemporary(folder, temporary));
     if (!file.valid()) return FileResult::CannotOpen;
-    DWORD error = WriteAll(file.get(), data);
-    if (error == ERROR_SUCCESS && !FlushFileBuffers(file.get())) error = GetLastError();
-    if (error == ERROR_SUCCESS && !file.Close()) error = GetLastError();
+    DWORD error = FillAndClose(file, data);
     // Without MOVEFILE_REPLACE_EXISTING the move takes the name only where there is none.
     if (error == ERROR_SUCCESS && !MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH)) {
         error = GetLastError();
