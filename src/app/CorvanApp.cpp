@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/CorvanDlg.h"
+#include "app/Language.h"
 
 CorvanApp g_app;
 
@@ -26,6 +27,7 @@ int CorvanApp::Run(int& argc, char** argv) {
     // The settings key name; nothing is ever read or written under it.
     QApplication::setOrganizationName(
         QString::fromUtf8("アプリケーション ウィザードで生成されたローカル アプリケーション"));
+    ApplyLanguage(StartLanguage());
     const Arguments arguments = ParseArguments(QApplication::arguments());
     for (const QString& ignored : arguments.ignored) {
         std::fprintf(stderr, "%s: argument ignored: %s\n", qPrintable(QApplication::applicationName()),

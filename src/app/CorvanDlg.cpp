@@ -2,6 +2,9 @@
 #include "app/CorvanDlg.h"
 
 #include <QAction>
+#include <QActionGroup>
+#include <QCoreApplication>
+#include <QLocale>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QMenu>
@@ -11,6 +14,7 @@
 #include <QTimer>
 
 #include "app/CAboutDlg.h"
+#include "app/Language.h"
 #include "app/Version.h"
 #include "ops/LinkDiagnosis.h"
 #include "app/DialogUnits.h"
@@ -33,21 +37,32 @@ struct MenuEntry {
 };
 
 const MenuEntry kMenu[] = {
-    {"ファイル(&F)", nullptr, 0, {}},
-    {nullptr, "初期化(&I)...", ID_FILE_INITIALIZE, {}},
+    {QT_TRANSLATE_NOOP("CorvanDlg", "ファイル(&F)"), nullptr, 0, {}},
+    {nullptr, QT_TRANSLATE_NOOP("CorvanDlg", "初期化(&I)..."), ID_FILE_INITIALIZE, {}},
     {nullptr, nullptr, 0, {}},
-    {nullptr, "開く(&O)...\tCtrl+O", ID_FILE_OPEN, Qt::CTRL | Qt::Key_O},
+    {nullptr, QT_TRANSLATE_NOOP("CorvanDlg", "開く(&O)...\tCtrl+O"), ID_FILE_OPEN, Qt::CTRL | Qt::Key_O},
     {nullptr, nullptr, 0, {}},
-    {nullptr, "保存(&S)\tCtrl+S", ID_FILE_SAVE, Qt::CTRL | Qt::Key_S},
-    {nullptr, "名前をつけて保存(&A)...", ID_FILE_SAVE_AS, {}},
+    {nullptr, QT_TRANSLATE_NOOP("CorvanDlg", "保存(&S)\tCtrl+S"), ID_FILE_SAVE, Qt::CTRL | Qt::Key_S},
+    {nullptr, QT_TRANSLATE_NOOP("CorvanDlg", "名前をつけて保存(&A)..."), ID_FILE_SAVE_AS, {}},
     {nullptr, nullptr, 0, {}},
-    {nullptr, "終了(&X)\tAlt+F4", ID_APP_EXIT, {}},
-    {"接続(&C)", nullptr, 0, {}},
-    {nullptr, "読み込み(&R)\tCtrl+R", ID_CONNECT_READ, Qt::CTRL | Qt::Key_R},
-    {nullptr, "書き込み(&W)\tCtrl+W", ID_CONNECT_WRITE, Qt::CTRL | Qt::Key_W},
-    {"ヘルプ(&H)", nullptr, 0, {}},
-    {nullptr, "バージョン情報(&A)", ID_APP_ABOUT, {}},
+    {nullptr, QT_TRANSLATE_NOOP("CorvanDlg", "終了(&X)\tAlt+F4"), ID_APP_EXIT, {}},
+    {QT_TRANSLATE_NOOP("CorvanDlg", "接続(&C)"), nullptr, 0, {}},
+    {nullptr, QT_TRANSLATE_NOOP("CorvanDlg", "読み込み(&R)\tCtrl+R"), ID_CONNECT_READ, Qt::CTRL | Qt::Key_R},
+    {nullptr, QT_TRANSLATE_NOOP("CorvanDlg", "書き込み(&W)\tCtrl+W"), ID_CONNECT_WRITE, Qt::CTRL | Qt::Key_W},
+    {QT_TRANSLATE_NOOP("CorvanDlg", "ヘルプ(&H)"), nullptr, 0, {}},
+    {nullptr, QT_TRANSLATE_NOOP("CorvanDlg", "バージョン情報(&A)"), ID_APP_ABOUT, {}},
 };
+
+// Help > Language. Its title and the languages' own names read the same in
+// either language, so that a user who cannot read the window finds them.
+const MenuEntry kLanguageMenu[] = {
+    {nullptr, QT_TRANSLATE_NOOP("CorvanDlg", "システムの既定(&S)"), ID_LANGUAGE_SYSTEM, {}},
+    {nullptr, "日本語(&J)", ID_LANGUAGE_JAPANESE, {}},
+    {nullptr, "English(&E)", ID_LANGUAGE_ENGLISH, {}},
+};
+const char kLanguageMenuTitle[] = "Language / 言語(&L)";
+
+QString Translated(const char* source) { return QCoreApplication::translate("CorvanDlg", source); }
 
 }  // namespace
 
@@ -57,8 +72,7 @@ static void RegisterResources() { Q_INIT_RESOURCE(tavrin); }
 CorvanDlg::CorvanDlg() : QDialog(nullptr), m_governor(&g_adapter), m_ui(new Ui::CorvanDlg) {
     RegisterResources();
     m_ui->setupUi(this);
-    setWindowTitle(windowTitle().arg(QStringLiteral(TAVRIN_VERSION)));
-    m_ui->label_53->setText(m_ui->label_53->text().arg(QStringLiteral(TAVRIN_VERSION)));
+    ApplyVersion();
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFont(DialogFont());
@@ -84,21 +98,76 @@ void CorvanDlg::BuildMenu() {
     m_menuBar = new QMenuBar(this);
     m_menuBar->setProperty("tavrinPlaced", true);
     m_menuBar->setNativeMenuBar(false);
+    const auto addItem = [this](QMenu* popup, const MenuEntry& entry) {
+        QAction* action = popup->addAction(QString());
+        action->setObjectName(QStringLiteral("m%1").arg(entry.id));
+        if (entry.key.toCombined() != 0) action->setShortcut(QKeySequence(entry.key));
+        const int id = entry.id;
+        connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+        m_menuTexts.emplace_back(action, entry.text);
+        return action;
+    };
     QMenu* popup = nullptr;
     for (const MenuEntry& entry : kMenu) {
         if (entry.popup != nullptr) {
-            popup = m_menuBar->addMenu(QString::fromUtf8(entry.popup));
+            popup = m_menuBar->addMenu(QString());
+            m_menuTexts.emplace_back(popup->menuAction(), entry.popup);
         } else if (entry.text == nullptr) {
             popup->addSeparator();
         } else {
-            QAction* action = popup->addAction(QString::fromUtf8(entry.text));
-            action->setObjectName(QStringLiteral("m%1").arg(entry.id));
-            if (entry.key.toCombined() != 0) action->setShortcut(QKeySequence(entry.key));
-            const int id = entry.id;
-            connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+            addItem(popup, entry);
         }
     }
+    popup->addSeparator();
+    QMenu* languages = popup->addMenu(QString::fromUtf8(kLanguageMenuTitle));
+    auto* choices = new QActionGroup(languages);
+    for (const MenuEntry& entry : kLanguageMenu) {
+        QAction* action = addItem(languages, entry);
+        action->setCheckable(true);
+        choices->addAction(action);
+    }
+    RetranslateMenu();
     m_menuBar->setGeometry(0, 0, 10000, m_menuBar->sizeHint().height());
+}
+
+void CorvanDlg::RetranslateMenu() {
+    for (const auto& [action, source] : m_menuTexts) action->setText(Translated(source));
+    const std::optional<Language> stored = StoredLanguage();
+    MenuCommand(ID_LANGUAGE_SYSTEM)->setChecked(!stored);
+    MenuCommand(ID_LANGUAGE_JAPANESE)->setChecked(stored == Language::Japanese);
+    MenuCommand(ID_LANGUAGE_ENGLISH)->setChecked(stored == Language::English);
+}
+
+void CorvanDlg::ApplyVersion() {
+    setWindowTitle(windowTitle().arg(QStringLiteral(TAVRIN_VERSION)));
+    m_ui->label_53->setText(m_ui->label_53->text().arg(QStringLiteral(TAVRIN_VERSION)));
+}
+
+void CorvanDlg::Retranslate() {
+    m_ui->retranslateUi(this);  // the form's texts; positions stay, and so does the version
+    RetranslateMenu();
+    RetranslateSystemMenu();
+    m_statusText = LoadString(m_statusId);
+    UpdateLimitLabels();  // also shows the status again
+}
+
+void CorvanDlg::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) Retranslate();
+    QDialog::changeEvent(event);
+}
+
+void CorvanDlg::OnLanguage(int id) {
+    std::optional<Language> choice;
+    if (id == ID_LANGUAGE_JAPANESE) choice = Language::Japanese;
+    if (id == ID_LANGUAGE_ENGLISH) choice = Language::English;
+    StoreLanguage(choice);
+    ApplyLanguage(ChooseLanguage(QLocale::system().uiLanguages(), choice));
+    RetranslateMenu();  // the checks, also when the language stays
+}
+
+void CorvanDlg::SetStatus(int stringId) {
+    m_statusId = stringId;
+    m_statusText = LoadString(stringId);
 }
 
 QAction* CorvanDlg::MenuCommand(int id) const {
@@ -166,6 +235,9 @@ void CorvanDlg::OnCommand(int id) {
         case ID_FILE_SAVE_AS: OnFileSaveAs(); break;
         case IDC_LIMIT_INPUT: OnLimitInput(); break;
         case IDC_LIMIT_SET: OnLimitSet(); break;
+        case ID_LANGUAGE_SYSTEM:
+        case ID_LANGUAGE_JAPANESE:
+        case ID_LANGUAGE_ENGLISH: OnLanguage(id); break;
         default: break;
     }
 }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "platform/Prompter.h"
 #include "protocol/VT355.h"
@@ -49,6 +51,11 @@ public:
     void OnExit();
     void OnAbout();
     void OnCommand(int id);
+    // Help > Language: the system's language, Japanese or English; kept for
+    // the next start, and the window switches at once.
+    void OnLanguage(int id);
+    // Every text of the window again, in the language now installed.
+    void Retranslate();
 
     // --- settings binding ---
     // The data exchange; `save` true reads the controls into the members.
@@ -75,6 +82,9 @@ public:
     void OnResponsePreset(int response, int gain);
     void OnNotUsingId();
     void OnInitialize();
+    // The status member holds string `stringId` (0: empty); the next
+    // exchange shows it.
+    void SetStatus(int stringId);
 
     // --- operations ---
     void OnRead();
@@ -152,6 +162,7 @@ public:
     QString m_limitLowLabel;
     int m_servoPositionDisplay = 0;
     QString m_statusText;
+    int m_statusId = 0;  // the string m_statusText shows, so that it follows the language
     int m_limitInput = 0;
     // Carried through the conversions without a control.
     int m_passByte13 = 0;
@@ -170,6 +181,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void reject() override;
     bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
 
@@ -208,11 +220,16 @@ signals:
 
 private:
     void BuildMenu();
+    void RetranslateMenu();
+    // The version number into the title and the version line.
+    void ApplyVersion();
+    void RetranslateSystemMenu();
     void ConnectControls();
     void AddSystemMenuItem();
 
     std::unique_ptr<Ui::CorvanDlg> m_ui;
     QMenuBar* m_menuBar = nullptr;
+    std::vector<std::pair<QAction*, const char*>> m_menuTexts;  // each action's source text
     bool m_ended = false;  // the dialog ended before its loop started
 
 public:

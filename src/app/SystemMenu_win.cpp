@@ -15,6 +15,15 @@ void CorvanDlg::AddSystemMenuItem() {
     }
 }
 
+void CorvanDlg::RetranslateSystemMenu() {
+    HMENU menu = GetSystemMenu(reinterpret_cast<HWND>(winId()), FALSE);
+    const QString text = LoadString(IDS_ABOUTBOX);
+    if (menu != nullptr && !text.isEmpty()) {
+        ModifyMenuW(menu, IDM_ABOUTBOX, MF_BYCOMMAND | MF_STRING, IDM_ABOUTBOX,
+                    reinterpret_cast<LPCWSTR>(text.utf16()));
+    }
+}
+
 bool CorvanDlg::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
     const MSG* msg = static_cast<const MSG*>(message);
     if (msg->message == WM_SYSCOMMAND && (msg->wParam & 0xFFF0) == IDM_ABOUTBOX) {

@@ -56,7 +56,7 @@ void CorvanDlg::OnLimitInput() {
         AbandonLimitInput();  // without the timer the servo cannot follow
         return;
     }
-    m_statusText = LoadString(IDS_SET_LIMIT_POINT1);
+    SetStatus(IDS_SET_LIMIT_POINT1);
     UpdateData(false);
 }
 
@@ -69,7 +69,7 @@ void CorvanDlg::OnLimitSet() {
         }
         QApplication::beep();
         m_limitStep = 1;
-        m_statusText = LoadString(IDS_SET_LIMIT_POINT2);
+        SetStatus(IDS_SET_LIMIT_POINT2);
         UpdateData(false);
         return;
     }
@@ -108,7 +108,7 @@ void CorvanDlg::OnLimitSet() {
     m_limitHighDisplay = ServoRawToDisplay(work.servoLimitHigh());
     m_limitLowDisplay = ServoRawToDisplay(work.servoLimitLow());
     ReleaseServoSlider();
-    m_statusText = LoadString(IDS_PRESS_WRITE);
+    SetStatus(IDS_PRESS_WRITE);
     UpdateData(false);
 }
 
@@ -144,11 +144,11 @@ void CorvanDlg::StopLimitInput() {
     try {
         m_governor.SendLimitMode(false);
     } catch (const CTX8::ConnectionError&) {
-        m_statusText.clear();
+        SetStatus(0);
         UpdateData(false);
         throw;  // limit input is off all the same
     }
-    m_statusText.clear();
+    SetStatus(0);
     UpdateData(false);
 }
 

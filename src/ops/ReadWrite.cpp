@@ -55,7 +55,7 @@ void CorvanDlg::OnRead() {
         m_governor.ReadOut(true);
 
         m_governor.m_workImage = m_governor.m_deviceImage;
-        m_statusText.clear();
+        SetStatus(0);
         m_readDone = true;
         EnableWriteControls(true);
         ImageToControls();
@@ -85,7 +85,7 @@ bool CorvanDlg::OnWrite() {
         if (!m_governor.m_deviceImage.SameSettings(m_governor.m_workImage)) {
             throw VerificationFailed(SettingDifferences(m_governor.m_workImage, m_governor.m_deviceImage));
         }
-        m_statusText.clear();
+        SetStatus(0);
         ImageToControls();
         UpdateSliders();
         UpdateLimitLabels();

@@ -1,4 +1,5 @@
 // Settings files: the 85 bytes of the working image, as they are.
+#include <QCoreApplication>
 #include <array>
 #include <filesystem>
 
@@ -9,18 +10,18 @@
 
 namespace {
 
-const Prompter::FileDialog kEdtDialog = {
-    QStringLiteral("*.edt"),
-    QStringLiteral("edt"),
-    QStringLiteral("TMV-35 Files (*.edt)"),
-};
+// In the language shown when the dialog opens.
+Prompter::FileDialog EdtDialog() {
+    return {QStringLiteral("*.edt"), QStringLiteral("edt"),
+            QCoreApplication::translate("CorvanDlg", "TMV-35 Files (*.edt)")};
+}
 
 std::filesystem::path NativePath(const QString& path) { return std::filesystem::path(path.toStdU16String()); }
 
 }  // namespace
 
 void CorvanDlg::OnFileOpen() {
-    const Prompter::FileChoice choice = ThePrompter().OpenFile(this, kEdtDialog);
+    const Prompter::FileChoice choice = ThePrompter().OpenFile(this, EdtDialog());
     if (!choice.chosen) return;
     OpenSettingsFile(choice.path);
 }
@@ -68,7 +69,7 @@ void CorvanDlg::OnFileSave() {
 }
 
 void CorvanDlg::OnFileSaveAs() {
-    const Prompter::FileChoice choice = ThePrompter().SaveFile(this, kEdtDialog);
+    const Prompter::FileChoice choice = ThePrompter().SaveFile(this, EdtDialog());
     if (!choice.chosen) return;
     // Anything already there is asked about, readable or not.
     if (platform::PathExists(NativePath(choice.path))) {

@@ -4,7 +4,11 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include "app/Language.h"
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
@@ -15,6 +19,11 @@ int main(int argc, char** argv) {
     // own, and one of this process's own, as test programs run side by side.
     QStandardPaths::setTestModeEnabled(true);
     QApplication::setOrganizationName(QStringLiteral("tavrin-tests-%1").arg(QApplication::applicationPid()));
+    // The language choice too; the suites read the window in Japanese,
+    // whatever the machine's language.
+    const QTemporaryDir settings;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
+    ApplyLanguage(Language::Japanese);
     const int result = RUN_ALL_TESTS();
     QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).removeRecursively();
     return result;

@@ -1,0 +1,485 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="ja">
+<context>
+    <name>CAboutDlg</name>
+    <message>
+        <source>Version information Tavrin</source>
+        <translation>About Tavrin</translation>
+    </message>
+    <message>
+        <source>TMV-35 ガバナー設定ツール</source>
+        <translation>TMV-35 governor setup tool</translation>
+    </message>
+</context>
+<context>
+    <name>CorvanDlg</name>
+    <message>
+        <source>Not using ID</source>
+        <translation>Not using ID</translation>
+    </message>
+    <message>
+        <source>S.BUSベーシック設定</source>
+        <translation>S.BUS Basic Settings</translation>
+    </message>
+    <message>
+        <source>チャンネル設定</source>
+        <translation>Channel Setup</translation>
+    </message>
+    <message>
+        <source>キルスイッチ</source>
+        <translation>Kill Switch</translation>
+    </message>
+    <message>
+        <source>ガバナrpm</source>
+        <translation>Governor RPM</translation>
+    </message>
+    <message>
+        <source>ガバナON/OFF</source>
+        <translation>Governor On/Off</translation>
+    </message>
+    <message>
+        <source>SBUS2 rpm スロット</source>
+        <translation>SBUS2 RPM Slot</translation>
+    </message>
+    <message>
+        <source>n</source>
+        <translation>n</translation>
+    </message>
+    <message>
+        <source>SBUS2 rpm アウト</source>
+        <translation>SBUS2 RPM Output</translation>
+    </message>
+    <message>
+        <source>ガバナーベーシック設定</source>
+        <translation>Governor Basic Settings</translation>
+    </message>
+    <message>
+        <source>回転数設定1</source>
+        <translation>RPM Setting 1</translation>
+    </message>
+    <message>
+        <source>回転数設定2</source>
+        <translation>RPM Setting 2</translation>
+    </message>
+    <message>
+        <source>回転数設定3</source>
+        <translation>RPM Setting 3</translation>
+    </message>
+    <message>
+        <source>ギヤ比設定</source>
+        <translation>Gear Ratio</translation>
+    </message>
+    <message>
+        <source>t</source>
+        <translation>t</translation>
+    </message>
+    <message>
+        <source>ポールナンバー</source>
+        <translation>Pole Count</translation>
+    </message>
+    <message>
+        <source>p</source>
+        <translation>p</translation>
+    </message>
+    <message>
+        <source>ガバナーオン回転数設定</source>
+        <translation>Governor On RPM</translation>
+    </message>
+    <message>
+        <source>ガバナー動作</source>
+        <translation>Governor Operation</translation>
+    </message>
+    <message>
+        <source>有効</source>
+        <translation>Enabled</translation>
+    </message>
+    <message>
+        <source>無効</source>
+        <translation>Disabled</translation>
+    </message>
+    <message>
+        <source>ガバナーON/OFFスイッチ</source>
+        <translation>Governor On/Off Switch</translation>
+    </message>
+    <message>
+        <source>サーボ選択</source>
+        <translation>Servo Type</translation>
+    </message>
+    <message>
+        <source>デジタルサーボ</source>
+        <translation>Digital Servo</translation>
+    </message>
+    <message>
+        <source>アナログサーボ</source>
+        <translation>Analog Servo</translation>
+    </message>
+    <message>
+        <source>回転数表示モード</source>
+        <translation>RPM Display Mode</translation>
+    </message>
+    <message>
+        <source>メインローター</source>
+        <translation>Main Rotor</translation>
+    </message>
+    <message>
+        <source>エンジン</source>
+        <translation>Engine</translation>
+    </message>
+    <message>
+        <source>ガバナーワーキングモード</source>
+        <translation>Governor Working Mode</translation>
+    </message>
+    <message>
+        <source>レブリミットモード</source>
+        <translation>Rev Limit Mode</translation>
+    </message>
+    <message>
+        <source>ガバナーモード</source>
+        <translation>Governor Mode</translation>
+    </message>
+    <message>
+        <source>ガバナーエクスパート設定</source>
+        <translation>Governor Expert Settings</translation>
+    </message>
+    <message>
+        <source>ガバナーゲイン</source>
+        <translation>Governor Gain</translation>
+    </message>
+    <message>
+        <source>ローリミットホバリング</source>
+        <translation>Low Limit Hover</translation>
+    </message>
+    <message>
+        <source>ローリミットアイドルアップ</source>
+        <translation>Low Limit Idle Up</translation>
+    </message>
+    <message>
+        <source>スティックスイッチ</source>
+        <translation>Stick Switch</translation>
+    </message>
+    <message>
+        <source>フィードフォワードサイクリック</source>
+        <translation>Feed-Forward Cyclic</translation>
+    </message>
+    <message>
+        <source>回転数アップディレー</source>
+        <translation>RPM Up Delay</translation>
+    </message>
+    <message>
+        <source>Frm</source>
+        <translation>Frm</translation>
+    </message>
+    <message>
+        <source>回転数ダウンディレー</source>
+        <translation>RPM Down Delay</translation>
+    </message>
+    <message>
+        <source>スタートディレー</source>
+        <translation>Start Delay</translation>
+    </message>
+    <message>
+        <source>制御レスポンス</source>
+        <translation>Control Response</translation>
+    </message>
+    <message>
+        <source>Moderate</source>
+        <translation>Moderate</translation>
+    </message>
+    <message>
+        <source>Middle</source>
+        <translation>Middle</translation>
+    </message>
+    <message>
+        <source>Quick</source>
+        <translation>Quick</translation>
+    </message>
+    <message>
+        <source>Silent</source>
+        <translation>Silent</translation>
+    </message>
+    <message>
+        <source>スロットルデータモード</source>
+        <translation>Throttle Data Mode</translation>
+    </message>
+    <message>
+        <source>Optimize</source>
+        <translation>Optimize</translation>
+    </message>
+    <message>
+        <source>Fixed</source>
+        <translation>Fixed</translation>
+    </message>
+    <message>
+        <source>Tx.Curve</source>
+        <translation>Tx.Curve</translation>
+    </message>
+    <message>
+        <source>サーボリミットポイント設定</source>
+        <translation>Servo Limit Points</translation>
+    </message>
+    <message>
+        <source>入力</source>
+        <translation>Input</translation>
+    </message>
+    <message>
+        <source>設定</source>
+        <translation>Set</translation>
+    </message>
+    <message>
+        <source>サーボ位置</source>
+        <translation>Servo Pos.</translation>
+    </message>
+    <message>
+        <source>読み込み</source>
+        <translation>Read</translation>
+    </message>
+    <message>
+        <source>書き込み</source>
+        <translation>Write</translation>
+    </message>
+    <message>
+        <source>ファイル(&amp;F)</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>初期化(&amp;I)...</source>
+        <translation>&amp;Initialize...</translation>
+    </message>
+    <message>
+        <source>開く(&amp;O)...	Ctrl+O</source>
+        <translation>&amp;Open...	Ctrl+O</translation>
+    </message>
+    <message>
+        <source>保存(&amp;S)	Ctrl+S</source>
+        <translation>&amp;Save	Ctrl+S</translation>
+    </message>
+    <message>
+        <source>名前をつけて保存(&amp;A)...</source>
+        <translation>Save &amp;As...</translation>
+    </message>
+    <message>
+        <source>終了(&amp;X)	Alt+F4</source>
+        <translation>E&amp;xit	Alt+F4</translation>
+    </message>
+    <message>
+        <source>接続(&amp;C)</source>
+        <translation>&amp;Connection</translation>
+    </message>
+    <message>
+        <source>読み込み(&amp;R)	Ctrl+R</source>
+        <translation>&amp;Read	Ctrl+R</translation>
+    </message>
+    <message>
+        <source>書き込み(&amp;W)	Ctrl+W</source>
+        <translation>&amp;Write	Ctrl+W</translation>
+    </message>
+    <message>
+        <source>ヘルプ(&amp;H)</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>バージョン情報(&amp;A)</source>
+        <translation>&amp;About Tavrin</translation>
+    </message>
+    <message>
+        <source>システムの既定(&amp;S)</source>
+        <translation>System default(&amp;S)</translation>
+    </message>
+    <message>
+        <source>TMV-35 Files (*.edt)</source>
+        <translation>TMV-35 Files (*.edt)</translation>
+    </message>
+</context>
+<context>
+    <name>Strings</name>
+    <message>
+        <source>Tavrinのバージョン情報(&amp;A)...</source>
+        <translation>&amp;About Tavrin...</translation>
+    </message>
+    <message>
+        <source>このデータはTMV-35には使えません</source>
+        <translation>This data cannot be used with the TMV-35.</translation>
+    </message>
+    <message>
+        <source>読み込みエラー</source>
+        <translation>Read error</translation>
+    </message>
+    <message>
+        <source>書き込みエラー</source>
+        <translation>Write error</translation>
+    </message>
+    <message>
+        <source>データを書き込みました</source>
+        <translation>The data has been written.</translation>
+    </message>
+    <message>
+        <source>データを初期化します。宜しいですか?</source>
+        <translation>The data will be reset to the factory defaults. Are you sure?</translation>
+    </message>
+    <message>
+        <source>ファイル </source>
+        <translation>The file </translation>
+    </message>
+    <message>
+        <source> は既に存在します。上書きしますか?</source>
+        <translation> already exists. Overwrite it?</translation>
+    </message>
+    <message>
+        <source>ディスクに十分な空き容量がありません</source>
+        <translation>There is not enough free space on the disk.</translation>
+    </message>
+    <message>
+        <source>不明なエラーです</source>
+        <translation>Unknown error.</translation>
+    </message>
+    <message>
+        <source>接続に成功しました</source>
+        <translation>Connected successfully.</translation>
+    </message>
+    <message>
+        <source>ZDA-4のデバイスドライバがインストールされていません</source>
+        <translation>The ZDA-4 device driver is not installed.</translation>
+    </message>
+    <message>
+        <source>ZDA-4が接続されていません</source>
+        <translation>The ZDA-4 is not connected.</translation>
+    </message>
+    <message>
+        <source>ZDA-4が正常に動作していません</source>
+        <translation>The ZDA-4 is not working properly.</translation>
+    </message>
+    <message>
+        <source>リミットポイント1をセットして下さい</source>
+        <translation>Set limit point 1.</translation>
+    </message>
+    <message>
+        <source>リミットポイント2をセットして下さい</source>
+        <translation>Set limit point 2.</translation>
+    </message>
+    <message>
+        <source>書き込みボタンを押してください</source>
+        <translation>Press the Write button.</translation>
+    </message>
+    <message>
+        <source>設定範囲外です</source>
+        <translation>Out of range.</translation>
+    </message>
+    <message>
+        <source>同じ方向にリミットポイントを設定することは出来ません</source>
+        <translation>Both limit points cannot be set in the same direction.</translation>
+    </message>
+    <message>
+        <source>リミット設定を中止しました</source>
+        <translation>Limit point setting cancelled.</translation>
+    </message>
+    <message>
+        <source>データがTMV-35に書き込まれていません。終了する前に書き込みますか?</source>
+        <translation>The data has not been written to the TMV-35. Write it before exiting?</translation>
+    </message>
+    <message>
+        <source>データの変更を破棄します。</source>
+        <translation>Your changes to the data will be discarded.</translation>
+    </message>
+    <message>
+        <source>上</source>
+        <translation>Hi</translation>
+    </message>
+    <message>
+        <source>下</source>
+        <translation>Lo</translation>
+    </message>
+    <message>
+        <source>D2XXライブラリ %1 が見つかりません。</source>
+        <translation>The D2XX library %1 was not found.</translation>
+    </message>
+    <message>
+        <source>ライブラリの検索パス (LD_LIBRARY_PATH、/etc/ld.so.conf に書かれたフォルダ、/usr/lib など) から探しました。FTDIのD2XXライブラリをインストールしてください。</source>
+        <translation>It was looked for in the library search path (LD_LIBRARY_PATH, the folders listed in /etc/ld.so.conf, /usr/lib and so on). Install FTDI&apos;s D2XX library.</translation>
+    </message>
+    <message>
+        <source>プログラムのフォルダ、システムフォルダ、PATH の順に探しました。FTDIのD2XXドライバをインストールしてください。</source>
+        <translation>It was looked for in the program&apos;s folder, the system folder and PATH, in that order. Install FTDI&apos;s D2XX driver.</translation>
+    </message>
+    <message>
+        <source>D2XXライブラリ %1 に %2 がありません。古いか、別のライブラリです。</source>
+        <translation>The D2XX library %1 has no %2. It is too old, or a different library.</translation>
+    </message>
+    <message>
+        <source>FTDIのデバイスが見つかりません (%1: %2)。ZDA-4をUSBに接続してください。</source>
+        <translation>No FTDI device was found (%1: %2). Plug the ZDA-4 into a USB port.</translation>
+    </message>
+    <message>
+        <source>ZDA-4は見つかりましたが、開けません (%1: %2)。</source>
+        <translation>The ZDA-4 was found but cannot be opened (%1: %2).</translation>
+    </message>
+    <message>
+        <source>他のプログラムが使用中か、カーネルのシリアルドライバ (ftdi_sio) が使用中か、USBデバイスへのアクセス権がありません。対処: 他のプログラムを終了し、sudo rmmod ftdi_sio を実行してから (アクセス権はudevルールで与えます)、もう一度起動してください。</source>
+        <translation>Another program is using it, the kernel&apos;s serial driver (ftdi_sio) holds it, or you have no access to the USB device. Remedy: close the other program, run sudo rmmod ftdi_sio (a udev rule gives access), then start Tavrin again.</translation>
+    </message>
+    <message>
+        <source>他のプログラムがZDA-4を使用中です。対処: そのプログラムを終了してから、もう一度起動してください。</source>
+        <translation>Another program is using the ZDA-4. Remedy: close that program, then start Tavrin again.</translation>
+    </message>
+    <message>
+        <source>ZDA-4の設定 %1 が拒否されました (%2)。</source>
+        <translation>The ZDA-4 refused the setting %1 (%2).</translation>
+    </message>
+    <message>
+        <source>ZDA-4との通信 %1 が失敗しました (%2)。ZDA-4が抜かれていないか確認してください。</source>
+        <translation>Communication with the ZDA-4 failed in %1 (%2). Check that the ZDA-4 is still plugged in.</translation>
+    </message>
+    <message>
+        <source>書き込んだ値と、TMV-35から読み出した値が違う設定:</source>
+        <translation>Settings whose value read back from the TMV-35 differs from the value written:</translation>
+    </message>
+    <message>
+        <source>%1: 書き込んだ値 %2、読み出した値 %3</source>
+        <translation>%1: written %2, read back %3</translation>
+    </message>
+    <message>
+        <source>バイト %1</source>
+        <translation>Byte %1</translation>
+    </message>
+    <message>
+        <source>(なし)</source>
+        <translation>(none)</translation>
+    </message>
+    <message>
+        <source>書き込む前のTMV-35の設定を保存できませんでした。
+%1
+%2
+
+このまま書き込みますか?</source>
+        <translation>The TMV-35&apos;s settings could not be saved before writing.
+%1
+%2
+
+Write anyway?</translation>
+    </message>
+    <message>
+        <source>保存先のフォルダを作れません。</source>
+        <translation>The folder cannot be created.</translation>
+    </message>
+    <message>
+        <source>ファイルを作れません。</source>
+        <translation>The file cannot be created.</translation>
+    </message>
+    <message>
+        <source>ディスクに十分な空き容量がありません。</source>
+        <translation>There is not enough free space on the disk.</translation>
+    </message>
+    <message>
+        <source>書き込み中にエラーが起きました。</source>
+        <translation>An error occurred while writing.</translation>
+    </message>
+    <message>
+        <source>0 から 65535 までの整数を入力してください。</source>
+        <translation>Enter a whole number from 0 to 65535.</translation>
+    </message>
+    <message>
+        <source>整数を入力してください。</source>
+        <translation>Enter a whole number.</translation>
+    </message>
+</context>
+</TS>
