@@ -37,23 +37,39 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "Tavrin developers"
   !define MUI_ICON "${ICON}"
   !define MUI_UNICON "${ICON}"
 !endif
+; Pages in English or Japanese: the system's language first, the other on offer;
+; the uninstaller speaks the language the installer was run in.
+!define MUI_LANGDLL_REGISTRY_ROOT HKLM
+!define MUI_LANGDLL_REGISTRY_KEY "Software\Tavrin"
+!define MUI_LANGDLL_REGISTRY_VALUENAME "InstallerLanguage"
+!define MUI_LANGDLL_ALLLANGUAGES
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
-!insertmacro MUI_LANGUAGE "Japanese"
 !insertmacro MUI_LANGUAGE "English"
+!insertmacro MUI_LANGUAGE "Japanese"
+!insertmacro MUI_RESERVEFILE_LANGDLL
+
+LangString NEEDS_X64 ${LANG_ENGLISH} "Tavrin needs 64-bit Windows."
+LangString NEEDS_X64 ${LANG_JAPANESE} "Tavrin には 64 ビット版の Windows が必要です。"
+LangString UNINSTALL_LINK ${LANG_ENGLISH} "Uninstall Tavrin"
+LangString UNINSTALL_LINK ${LANG_JAPANESE} "Tavrin のアンインストール"
+LangString FILE_TYPE ${LANG_ENGLISH} "TMV-35 settings"
+LangString FILE_TYPE ${LANG_JAPANESE} "TMV-35 設定ファイル"
 
 Function .onInit
   ${IfNot} ${RunningX64}
-    MessageBox MB_ICONSTOP "Tavrin needs 64-bit Windows."
+    MessageBox MB_ICONSTOP "$(NEEDS_X64)"
     Abort
   ${EndIf}
   SetRegView 64
+  !insertmacro MUI_LANGDLL_DISPLAY
 FunctionEnd
 
 Function un.onInit
   SetRegView 64
+  !insertmacro MUI_UNGETLANGUAGE
 FunctionEnd
 
 Section "Tavrin"
@@ -64,11 +80,11 @@ Section "Tavrin"
 
   CreateDirectory "$SMPROGRAMS\Tavrin"
   CreateShortcut "$SMPROGRAMS\Tavrin\Tavrin.lnk" "$INSTDIR\Tavrin.exe"
-  CreateShortcut "$SMPROGRAMS\Tavrin\Uninstall Tavrin.lnk" "$INSTDIR\Uninstall.exe"
+  CreateShortcut "$SMPROGRAMS\Tavrin\$(UNINSTALL_LINK).lnk" "$INSTDIR\Uninstall.exe"
 
   ; .edt settings files open in Tavrin.
   WriteRegStr HKCR ".edt" "" "${FILE_CLASS}"
-  WriteRegStr HKCR "${FILE_CLASS}" "" "TMV-35 settings"
+  WriteRegStr HKCR "${FILE_CLASS}" "" "$(FILE_TYPE)"
   WriteRegStr HKCR "${FILE_CLASS}\DefaultIcon" "" "$INSTDIR\Tavrin.exe,0"
   WriteRegStr HKCR "${FILE_CLASS}\shell\open\command" "" '"$INSTDIR\Tavrin.exe" "%1"'
   System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
@@ -86,7 +102,7 @@ SectionEnd
 Section "Uninstall"
   SetShellVarContext all
   Delete "$SMPROGRAMS\Tavrin\Tavrin.lnk"
-  Delete "$SMPROGRAMS\Tavrin\Uninstall Tavrin.lnk"
+  Delete "$SMPROGRAMS\Tavrin\$(UNINSTALL_LINK).lnk"
   RMDir "$SMPROGRAMS\Tavrin"
 
   ; The .edt type is removed only while it is still ours.
