@@ -2,6 +2,8 @@
 // time, and English texts that fit the template's controls.
 #include <QCheckBox>
 #include <QDir>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -236,6 +238,13 @@ TEST_F(LanguageSwitch, LanguageMenuIsReachedByTheSameKeysInBothLanguages) {
 // Every text of the window fits its control at the template's positions, in
 // both languages; the window keeps its size. Screenshots go to the build folder.
 TEST_F(LanguageSwitch, EveryTextFitsItsControlInBothLanguages) {
+    // Qt's offscreen platform on Windows draws without fonts (a box a glyph):
+    // its widths say nothing of a real screen's.
+    const QString family = QFontInfo(dlg().font()).family();
+    if (!QFontDatabase::families().contains(family)) {
+        GTEST_SKIP() << "no font on this platform (\"" << family.toStdString() << "\" among "
+                     << QFontDatabase::families().size() << " families)";
+    }
     const QSize size = dlg().size();
     for (Language language : {Language::Japanese, Language::English}) {
         Switch(language);
