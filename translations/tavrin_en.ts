@@ -481,5 +481,45 @@ Write anyway?</translation>
         <source>整数を入力してください。</source>
         <translation>Enter a whole number.</translation>
     </message>
+    <message>
+        <source>シリアルポート %1 がありません。</source>
+        <translation>The serial port %1 does not exist.</translation>
+    </message>
+    <message>
+        <source>シリアルポート %1 を開く権限がありません。</source>
+        <translation>You may not open the serial port %1.</translation>
+    </message>
+    <message>
+        <source>対処: Tavrinのパッケージのudevルールがアクセス権を与えます (sudo udevadm control --reload の後、ZDA-4を挿し直してください)。または、ユーザーをグループ %1 に加え (sudo usermod -aG %1 $USER)、ログインし直してください。</source>
+        <translation>Remedy: the udev rule of Tavrin&apos;s package gives access (run sudo udevadm control --reload, then plug the ZDA-4 in again); or add yourself to the group %1 (sudo usermod -aG %1 $USER) and log in again.</translation>
+    </message>
+    <message>
+        <source>シリアルポート %1 は他のプログラムが使用中です。そのプログラムを終了してから、もう一度起動してください。</source>
+        <translation>Another program is using the serial port %1. Close that program, then start Tavrin again.</translation>
+    </message>
+    <message>
+        <source>%1 はシリアルポートではありません。</source>
+        <translation>%1 is not a serial port.</translation>
+    </message>
+    <message>
+        <source>シリアルポート %1 を 100000 baud、8E2 に設定できません (%2: %3)。</source>
+        <translation>The serial port %1 cannot be set to 100000 baud, 8E2 (%2: %3).</translation>
+    </message>
+    <message>
+        <source>シリアルポート %1 との通信 %2 が失敗しました (%3)。ZDA-4が抜かれていないか確認してください。</source>
+        <translation>Communication with the serial port %1 failed in %2 (%3). Check that the ZDA-4 is still plugged in.</translation>
+    </message>
+    <message>
+        <source>このシステムではシリアルポート %1 は使えません。ZDA-4はD2XXドライバで使います。</source>
+        <translation>The serial port %1 cannot be used on this system: the ZDA-4 is reached through the D2XX driver.</translation>
+    </message>
+    <message>
+        <source>FTDIのシリアルポートもありません。</source>
+        <translation>No FTDI serial port was found either.</translation>
+    </message>
+    <message>
+        <source>FTDIのシリアルポートも開けませんでした:</source>
+        <translation>No FTDI serial port could be opened either:</translation>
+    </message>
 </context>
 </TS>

@@ -10,8 +10,17 @@ CorvanApp g_app;
 
 CorvanApp::Arguments CorvanApp::ParseArguments(const QStringList& arguments) {
     Arguments result;
-    for (const QString& argument : arguments.mid(1)) {  // the first is the program
-        if (result.startFile.isEmpty() && !argument.isEmpty() && !argument.startsWith(QLatin1Char('-'))) {
+    const QString portOption = QStringLiteral("--port");
+    bool options = true;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {  // the first is the program
+        const QString& argument = arguments[i];
+        if (options && argument == QLatin1String("--")) {
+            options = false;
+        } else if (options && argument == portOption && i + 1 < arguments.size() && result.port.isEmpty()) {
+            result.port = arguments[++i];
+        } else if (options && argument.startsWith(portOption + QLatin1Char('=')) && result.port.isEmpty()) {
+            result.port = argument.mid(portOption.size() + 1);
+        } else if (result.startFile.isEmpty() && !argument.isEmpty() && (!options || !argument.startsWith(QLatin1Char('-')))) {
             result.startFile = argument;
         } else {
             result.ignored.push_back(argument);
@@ -33,13 +42,14 @@ int CorvanApp::Run(int& argc, char** argv) {
         std::fprintf(stderr, "%s: argument ignored: %s\n", qPrintable(QApplication::applicationName()),
                      qPrintable(ignored));
     }
-    InitInstance(arguments.startFile);
+    InitInstance(arguments);
     return 0;
 }
 
-bool CorvanApp::InitInstance(const QString& startFile) {
+bool CorvanApp::InitInstance(const Arguments& arguments) {
     CorvanDlg dialog;
-    dialog.m_startFile = startFile;
+    dialog.m_startFile = arguments.startFile;
+    dialog.m_port = arguments.port;
     dialog.DoModal();
     return false;
 }

@@ -8,16 +8,19 @@
 class CorvanApp {
 public:
     // What the command line asks for, once Qt has taken its own options: a
-    // settings file to open (the first plain argument), and what is ignored.
+    // settings file to open (the first plain argument), the serial port of
+    // "--port PATH" (or "--port=PATH"), and what is ignored. "--" ends the
+    // options: what follows is a file name even when it starts with "-".
     struct Arguments {
         QString startFile;
+        QString port;
         QStringList ignored;
     };
     static Arguments ParseArguments(const QStringList& arguments);
 
     int Run(int& argc, char** argv);
     // Always false: the application ends once the dialog has closed.
-    bool InitInstance(const QString& startFile = QString());
+    bool InitInstance(const Arguments& arguments = Arguments());
 };
 
 extern CorvanApp g_app;

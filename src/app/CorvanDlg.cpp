@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QLocale>
 #include <QComboBox>
+#include <QFile>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -18,7 +19,8 @@
 #include "app/Version.h"
 #include "ops/LinkDiagnosis.h"
 #include "app/DialogUnits.h"
-#include "link/CTX8.h"
+#include "link/Link.h"
+#include "link/LinkChoice.h"
 #include "platform/PeriodicTimer.h"
 #include "platform/TimerResolution.h"
 #include "res/Strings.h"
@@ -69,7 +71,7 @@ QString Translated(const char* source) { return QCoreApplication::translate("Cor
 // Resources of a static library are registered by hand, at global scope.
 static void RegisterResources() { Q_INIT_RESOURCE(tavrin); }
 
-CorvanDlg::CorvanDlg() : QDialog(nullptr), m_governor(&g_adapter), m_ui(new Ui::CorvanDlg) {
+CorvanDlg::CorvanDlg() : QDialog(nullptr), m_governor(&TheLink()), m_ui(new Ui::CorvanDlg) {
     RegisterResources();
     m_ui->setupUi(this);
     ApplyVersion();
@@ -201,16 +203,14 @@ bool CorvanDlg::OnInitDialog() {
 }
 
 void CorvanDlg::OpenAdapter() {
-    try {
-        g_adapter.Bind();
-        g_adapter.Open();
-    } catch (const CTX8::InitializeError& e) {
-        ShowMessage(IDS_NO_DRIVER, Prompter::Icon::Error, Prompter::Buttons::Ok, LinkCauseDetails(e.cause()));
-        OnCancel();
-    } catch (const CTX8::ConnectionError& e) {
-        ShowMessage(IDS_NO_ADAPTER, Prompter::Icon::Error, Prompter::Buttons::Ok, LinkCauseDetails(e.cause()));
-        OnCancel();
+    const LinkChoice choice = OpenLink(QFile::encodeName(m_port).toStdString());
+    if (choice.link != nullptr) {
+        m_governor.m_device = choice.link;
+        return;
     }
+    ShowMessage(choice.libraryMissing ? IDS_NO_DRIVER : IDS_NO_ADAPTER, Prompter::Icon::Error, Prompter::Buttons::Ok,
+                LinkChoiceDetails(choice));
+    OnCancel();
 }
 
 void CorvanDlg::EnableWriteControls(bool enable) {

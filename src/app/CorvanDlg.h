@@ -234,4 +234,5 @@ private:
 
 public:
     QString m_startFile;  // given on the command line; empty when none
+    QString m_port;       // the serial port of --port; empty: the D2XX adapter, or an FTDI serial port
 };

@@ -66,3 +66,10 @@ void CTX8::Write(const unsigned char* data, unsigned long count) {
         throw WriteError({LinkCause::Kind::CallFailed, "FT_Write", st});
     }
 }
+
+void CTX8::Purge() {
+    if (m_driver.FT_Purge == nullptr) throw ConnectionError(std::string(), {LinkCause::Kind::EntryPointMissing, "FT_Purge"});
+    if (const FT_STATUS st = m_driver.FT_Purge(m_handle, FT_PURGE_RX); st != FT_OK) {
+        throw ConnectionError(std::string(), {LinkCause::Kind::CallFailed, "FT_Purge", st});
+    }
+}

@@ -6,8 +6,8 @@
 #include "link/ComDevice.h"
 #include "link/D2xxLibrary.h"
 
-// Why the link failed, as far as the D2XX calls told: carried by the link's
-// exceptions beside their (empty) message, for a diagnosis to show.
+// Why the link failed, as far as the driver's calls told: carried by the
+// link's exceptions beside their (empty) message, for a diagnosis to show.
 struct LinkCause {
     enum class Kind {
         Unknown,
@@ -17,10 +17,21 @@ struct LinkCause {
         OpenRefused,        // the device is listed but FT_Open refused it
         StepRefused,        // a configuration step (`call`) refused
         CallFailed,         // a read, write or purge (`call`) failed
+        // A serial port (`port`); `error` is the system's error number.
+        PortMissing,        // no such device node
+        PortDenied,         // the user may not open it; `group` owns the node
+        PortBusy,           // another program holds it
+        NotSerialPort,      // a file, a folder or a device that is no tty
+        PortStepRefused,    // the line could not be set up (`call`)
+        PortCallFailed,     // open, read, write or flush (`call`) failed
+        PortUnsupported,    // this system reaches the adapter through D2XX only
     };
     Kind kind = Kind::Unknown;
-    const char* call = nullptr;  // the D2XX entry point concerned
-    FT_STATUS status = FT_OK;    // what it returned
+    const char* call = nullptr;  // the D2XX entry point or system call concerned
+    FT_STATUS status = FT_OK;    // what the D2XX call returned
+    int error = 0;
+    std::string port{};
+    std::string group{};
 };
 
 // The ZDA-4 adapter, driven through the D2XX library: device 0 at 100000 baud,
@@ -67,6 +78,7 @@ public:
     void Close() noexcept override;
     void Read(unsigned char* buffer, unsigned long count) override;
     void Write(const unsigned char* data, unsigned long count) override;
+    void Purge() override;
 
     D2xxLibrary m_driver;
     FT_HANDLE m_handle = nullptr;

@@ -13,6 +13,8 @@ public:
     // bytes that did not arrive leave the rest of `buffer` as it was.
     virtual void Read(unsigned char* buffer, unsigned long count) = 0;
     virtual void Write(const unsigned char* data, unsigned long count) = 0;
+    // Empties the receive queue: what arrived and was not read is dropped.
+    virtual void Purge() = 0;
 
 protected:
     ComDevice(const ComDevice&) = default;

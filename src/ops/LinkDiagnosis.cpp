@@ -1,6 +1,10 @@
 #include "ops/LinkDiagnosis.h"
 
+#include <QFile>
+#include <cstring>
+
 #include "link/CTX8.h"
+#include "link/LinkChoice.h"
 #include "res/Strings.h"
 #include "res/resource.h"
 
@@ -20,11 +24,15 @@ constexpr int kSearchText = IDS_DIAG_SEARCH_POSIX;
 constexpr int kOpenHint = IDS_DIAG_OPEN_HINT_POSIX;
 #endif
 
+// The system's text for an error number: "Permission denied".
+QString ErrorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
 }  // namespace
 
 QString LinkCauseDetails(const LinkCause& cause) {
     const QString library = QLatin1String(D2xxLibraryFileName());
     const QString call = QLatin1String(cause.call != nullptr ? cause.call : "");
+    const QString port = QFile::decodeName(cause.port.c_str());
     switch (cause.kind) {
         case LinkCause::Kind::LibraryMissing:
             return LoadString(IDS_DIAG_LIBRARY_MISSING).arg(library) + QLatin1Char('\n') + LoadString(kSearchText);
@@ -39,8 +47,39 @@ QString LinkCauseDetails(const LinkCause& cause) {
             return LoadString(IDS_DIAG_STEP_REFUSED).arg(call, Status(cause.status));
         case LinkCause::Kind::CallFailed:
             return LoadString(IDS_DIAG_CALL_FAILED).arg(call, Status(cause.status));
+        case LinkCause::Kind::PortMissing:
+            return LoadString(IDS_DIAG_PORT_MISSING).arg(port);
+        case LinkCause::Kind::PortDenied:
+            return LoadString(IDS_DIAG_PORT_DENIED).arg(port) + QLatin1Char('\n') +
+                   LoadString(IDS_DIAG_PORT_DENIED_HINT).arg(QString::fromStdString(cause.group));
+        case LinkCause::Kind::PortBusy:
+            return LoadString(IDS_DIAG_PORT_BUSY).arg(port);
+        case LinkCause::Kind::NotSerialPort:
+            return LoadString(IDS_DIAG_NOT_SERIAL).arg(port);
+        case LinkCause::Kind::PortStepRefused:
+            return LoadString(IDS_DIAG_PORT_STEP).arg(port, call, ErrorText(cause.error));
+        case LinkCause::Kind::PortCallFailed:
+            return LoadString(IDS_DIAG_PORT_FAILED).arg(port, call, ErrorText(cause.error));
+        case LinkCause::Kind::PortUnsupported:
+            return LoadString(IDS_DIAG_PORT_UNSUPPORTED).arg(port);
         case LinkCause::Kind::Unknown:
             break;
     }
     return QString();
+}
+
+QString LinkChoiceDetails(const LinkChoice& choice) {
+    QStringList parts;
+    if (choice.d2xxTried) parts << LinkCauseDetails(choice.d2xx);
+    if (choice.portsSearched && choice.ports.empty()) {
+        parts << LoadString(IDS_DIAG_NO_FTDI_PORT);
+    } else if (choice.portsSearched) {
+        QStringList ports{LoadString(IDS_DIAG_FTDI_PORTS_TRIED)};
+        for (const LinkCause& port : choice.ports) ports << LinkCauseDetails(port);
+        parts << ports.join(QLatin1Char('\n'));
+    } else {
+        for (const LinkCause& port : choice.ports) parts << LinkCauseDetails(port);  // the port of --port
+    }
+    parts.removeAll(QString());
+    return parts.join(QStringLiteral("\n\n"));
 }

@@ -5,6 +5,7 @@
 #include "app/CorvanDlg.h"
 #include "link/CTX8.h"
 #include "link/CompatibilityError.h"
+#include "link/Link.h"
 #include "ops/LinkDiagnosis.h"
 #include "ops/WaitCursor.h"
 #include "platform/Sleep.h"
@@ -50,7 +51,7 @@ void CorvanDlg::OnRead() {
         if (m_limitInput != 0) StopLimitInput();
         std::array<unsigned char, kPreambleSize> preamble;
         preamble.fill(kPreambleByte);
-        g_adapter.Write(preamble.data(), preamble.size());
+        TheLink().Write(preamble.data(), preamble.size());
         platform::Sleep(kAfterPreambleMs);
         m_governor.ReadOut(true);
 

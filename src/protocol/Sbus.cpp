@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "link/CTX8.h"
+#include "link/Link.h"
 
 std::array<std::atomic<std::uint16_t>, kSbusChannelCount> g_sbusChannels{};
 SbusFrame g_sbusFrame{};
@@ -48,7 +48,7 @@ void TAVRIN_TIMER_CALLBACK SbusTimerProc(unsigned int, unsigned int, std::uintpt
     if (g_sbusWriteFailed.load(std::memory_order_acquire)) return;
     PackSbusFrame(g_sbusChannels, g_sbusFrame);
     try {
-        g_adapter.Write(g_sbusFrame.data(), g_sbusFrame.size());
+        TheLink().Write(g_sbusFrame.data(), g_sbusFrame.size());
     } catch (const std::exception&) {
         g_sbusWriteFailed.store(true, std::memory_order_release);
         if (const SbusFailureHandler handler = g_failureHandler.load()) handler(g_failureContext.load());

@@ -40,7 +40,7 @@ using SbusFailureHandler = void (*)(void* context);
 void SetSbusFailureHandler(SbusFailureHandler handler, void* context);
 
 // The periodic timer's callback, every 50 ms while limit points are captured:
-// packs g_sbusFrame and writes it on g_adapter. Uses none of its arguments and
+// packs g_sbusFrame and writes it on TheLink(). Uses none of its arguments and
 // never lets an exception out of the timer's thread.
 void TAVRIN_TIMER_CALLBACK SbusTimerProc(unsigned int timerId, unsigned int message,
                                          std::uintptr_t user, std::uintptr_t reserved1,

@@ -8,23 +8,13 @@ namespace {
 constexpr unsigned long kPageGapMs = 100;
 constexpr int kPageCount = 9;
 
-// The answer's first bytes are whatever preceded it on the line; emptying the
-// receive queue first makes the 101 bytes read start with this frame's echo.
-void PurgeReceiveQueue(ComDevice& device) {
-    auto& adapter = dynamic_cast<CTX8&>(device);
-    if (adapter.m_driver.FT_Purge == nullptr) {
-        throw CTX8::ConnectionError(std::string(), {LinkCause::Kind::EntryPointMissing, "FT_Purge"});
-    }
-    if (const FT_STATUS st = adapter.m_driver.FT_Purge(adapter.m_handle, FT_PURGE_RX); st != FT_OK) {
-        throw CTX8::ConnectionError(std::string(), {LinkCause::Kind::CallFailed, "FT_Purge", st});
-    }
-}
-
 }  // namespace
 
 void VT355::ReadOut(bool useId) {
     ReadoutAnswer answer;  // bytes that never arrive read as 0
-    PurgeReceiveQueue(*m_device);
+    // The answer's first bytes are whatever preceded it on the line; emptying
+    // the receive queue first makes the 101 bytes read start with this frame's echo.
+    m_device->Purge();
 
     LoadPage(0);
     SetRequest(true);

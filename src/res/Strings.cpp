@@ -62,6 +62,24 @@ QString LoadString(int id) {
         {IDS_BACKUP_CANNOT_CREATE, QT_TRANSLATE_NOOP("Strings", "ファイルを作れません。")},
         {IDS_BACKUP_DISK_FULL, QT_TRANSLATE_NOOP("Strings", "ディスクに十分な空き容量がありません。")},
         {IDS_BACKUP_WRITE_ERROR, QT_TRANSLATE_NOOP("Strings", "書き込み中にエラーが起きました。")},
+        // ... a serial port that could not be used.
+        {IDS_DIAG_PORT_MISSING, QT_TRANSLATE_NOOP("Strings", "シリアルポート %1 がありません。")},
+        {IDS_DIAG_PORT_DENIED, QT_TRANSLATE_NOOP("Strings", "シリアルポート %1 を開く権限がありません。")},
+        {IDS_DIAG_PORT_DENIED_HINT,
+         QT_TRANSLATE_NOOP("Strings",
+                           "対処: Tavrinのパッケージのudevルールがアクセス権を与えます (sudo udevadm control --reload "
+                           "の後、ZDA-4を挿し直してください)。または、ユーザーをグループ %1 に加え (sudo usermod -aG %1 "
+                           "$USER)、ログインし直してください。")},
+        {IDS_DIAG_PORT_BUSY,
+         QT_TRANSLATE_NOOP("Strings", "シリアルポート %1 は他のプログラムが使用中です。そのプログラムを終了してから、もう一度起動してください。")},
+        {IDS_DIAG_NOT_SERIAL, QT_TRANSLATE_NOOP("Strings", "%1 はシリアルポートではありません。")},
+        {IDS_DIAG_PORT_STEP, QT_TRANSLATE_NOOP("Strings", "シリアルポート %1 を 100000 baud、8E2 に設定できません (%2: %3)。")},
+        {IDS_DIAG_PORT_FAILED,
+         QT_TRANSLATE_NOOP("Strings", "シリアルポート %1 との通信 %2 が失敗しました (%3)。ZDA-4が抜かれていないか確認してください。")},
+        {IDS_DIAG_PORT_UNSUPPORTED,
+         QT_TRANSLATE_NOOP("Strings", "このシステムではシリアルポート %1 は使えません。ZDA-4はD2XXドライバで使います。")},
+        {IDS_DIAG_NO_FTDI_PORT, QT_TRANSLATE_NOOP("Strings", "FTDIのシリアルポートもありません。")},
+        {IDS_DIAG_FTDI_PORTS_TRIED, QT_TRANSLATE_NOOP("Strings", "FTDIのシリアルポートも開けませんでした:")},
         // The ID box is read-only, so this cannot show in use.
         {IDS_ID_RANGE, QT_TRANSLATE_NOOP("Strings", "0 から 65535 までの整数を入力してください。")},
         {IDS_INTEGER, QT_TRANSLATE_NOOP("Strings", "整数を入力してください。")},

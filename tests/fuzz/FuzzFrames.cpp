@@ -22,6 +22,7 @@ public:
     void Open() override {}
     void Close() noexcept override {}
     void Read(unsigned char*, unsigned long) override {}
+    void Purge() override {}
     void Write(const unsigned char* data, unsigned long count) override { sent.assign(data, data + count); }
     std::vector<std::uint8_t> sent;
 };

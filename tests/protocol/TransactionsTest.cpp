@@ -193,16 +193,20 @@ TEST_F(Transactions, WriteInStopsAtTheFailingFrame) {
     EXPECT_EQ(RecordedSleeps::waits().size(), 3u);
 }
 
-TEST(TransactionsPurge, ReadOutNeedsTheAdapterLink) {
-    // The purge belongs to the adapter: any other device is a programming error.
-    struct OtherDevice : ComDevice {
+TEST(TransactionsPurge, ReadOutEmptiesTheReceiveQueueOfAnyLinkBeforeItsFrame) {
+    // The serial port purges as the adapter does: what came before the frame
+    // never reaches the answer.
+    struct CallRecorder : ComDevice {
         void Open() override {}
         void Close() override {}
-        void Read(unsigned char*, unsigned long) override {}
-        void Write(const unsigned char*, unsigned long) override { ADD_FAILURE() << "nothing may be sent"; }
+        void Read(unsigned char*, unsigned long) override { calls.push_back("read"); }
+        void Write(const unsigned char*, unsigned long) override { calls.push_back("write"); }
+        void Purge() override { calls.push_back("purge"); }
+        std::vector<std::string> calls;
     } device;
     VT355 governor(&device);
-    EXPECT_THROW(governor.ReadOut(true), std::bad_cast);
+    EXPECT_THROW(governor.ReadOut(true), CTX8::ReadError);  // nothing answers
+    EXPECT_EQ(device.calls, (std::vector<std::string>{"purge", "write", "read"}));
 }
 
 }  // namespace

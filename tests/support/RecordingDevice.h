@@ -13,6 +13,7 @@ public:
     void Open() override {}
     void Close() override {}
     void Read(unsigned char*, unsigned long) override {}
+    void Purge() override {}
     void Write(const unsigned char* data, unsigned long count) override {
         if (writes.size() + 1 == failOnWrite) {
             failOnWrite = 0;

@@ -1,0 +1,14 @@
+#include "link/Link.h"
+
+#include <atomic>
+
+#include "link/CTX8.h"
+
+namespace {
+// Read by the S.BUS timer's thread too.
+constinit std::atomic<ComDevice*> g_link{&g_adapter};
+}  // namespace
+
+ComDevice& TheLink() { return *g_link.load(std::memory_order_acquire); }
+
+void UseLink(ComDevice& link) { g_link.store(&link, std::memory_order_release); }

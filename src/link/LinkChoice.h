@@ -1,0 +1,23 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "link/CTX8.h"
+
+// What the start-up reached the governor through, or what it tried.
+struct LinkChoice {
+    ComDevice* link = nullptr;  // null: nothing could be opened
+    bool d2xxTried = false;
+    bool libraryMissing = false;   // the D2XX library, or an entry point of it, is missing
+    LinkCause d2xx;                // why the D2XX device did not open
+    bool portsSearched = false;    // the FTDI serial ports were looked for
+    std::vector<LinkCause> ports;  // each serial port tried, with why it did not open
+};
+
+// Opens the link of the process and makes it TheLink(): the serial port
+// `port` when one is named; else device 0 of the D2XX library when the
+// library loads and the device opens; else, where the system has its own
+// serial driver, the first FTDI serial port found below `root` that opens.
+LinkChoice OpenLink(const std::string& port, const std::filesystem::path& root = "/");
