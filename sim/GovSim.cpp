@@ -756,3 +756,9 @@ GOVSIM_API size_t govsim_log_bytes(void) {
 GOVSIM_API void govsim_clear_log(void) {
     Locked([](Sim& s) { s.ClearLog(); });
 }
+
+// For the pseudo-terminal's server, which asks every millisecond: what a
+// queue-status call would say, without a log entry for each asking.
+std::size_t GovSimArrived() {
+    return Locked([](Sim& s) { return s.mode == GOVSIM_REALTIME ? s.ArrivedBy(s.Now()) : s.rx.size(); });
+}

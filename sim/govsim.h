@@ -92,6 +92,18 @@ GOVSIM_EXPORT void govsim_clear_log(void);
  * the oldest entries going first. */
 GOVSIM_EXPORT size_t govsim_log_bytes(void);
 
+#if !defined(_WIN32)
+/* The same adapter's line served on a pseudo-terminal, for a host that opens
+ * a serial port: what is written on the slave goes onto the line, and what the
+ * line gives back (the echo, the governor's answers) is read from it. The line
+ * settings are the slave's, so traffic is understood only at 100000 baud, 8E2.
+ * Writes the slave's path ("/dev/pts/3") into `path`; 0 when served, -1 when
+ * no pseudo-terminal could be made. A second open serves a new one. */
+GOVSIM_EXPORT int govsim_pty_open(char* path, size_t capacity);
+/* Stops serving; a host still holding the slave sees it hang up. */
+GOVSIM_EXPORT void govsim_pty_close(void);
+#endif
+
 #ifdef __cplusplus
 }
 #endif

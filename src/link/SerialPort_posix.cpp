@@ -1,7 +1,5 @@
 // The serial port on Linux: termios2 for the exact 100000 baud, poll for the
-// time-outs. <asm/termbits.h> stands in for <termios.h>, which cannot be
-// included beside it.
-#include <asm/termbits.h>
+// time-outs.
 #include <fcntl.h>
 #include <grp.h>
 #include <linux/serial.h>
@@ -17,6 +15,7 @@
 #include <fstream>
 #include <utility>
 
+#include "link/SerialLine.h"
 #include "link/SerialPort.h"
 
 SerialPort g_serialPort;
@@ -54,6 +53,18 @@ void AskForLowLatency(int fd, const std::string& path) {
 }
 
 }  // namespace
+
+void MakeSerialLine(termios2& line) {
+    line.c_iflag = 0;  // no CR/NL mapping, no XON/XOFF, no stripping
+    line.c_oflag = 0;
+    line.c_lflag = 0;  // no canonical mode, echo or signals
+    line.c_cflag &= ~static_cast<tcflag_t>(CBAUD | CIBAUD | CSIZE | PARODD | CRTSCTS);
+    line.c_cflag |= BOTHER | CS8 | PARENB | CSTOPB | CLOCAL | CREAD;
+    line.c_ispeed = SerialPort::kBaudRate;
+    line.c_ospeed = SerialPort::kBaudRate;
+    line.c_cc[VMIN] = 0;
+    line.c_cc[VTIME] = 0;
+}
 
 SerialPort::~SerialPort() { Close(); }
 
@@ -93,15 +104,7 @@ void SerialPort::Open() {
 
     termios2 line{};
     if (::ioctl(m_fd, TCGETS2, &line) != 0) fail(Kind::PortStepRefused, "TCGETS2", errno);
-    line.c_iflag = 0;  // raw: no CR/NL mapping, no XON/XOFF, no stripping
-    line.c_oflag = 0;
-    line.c_lflag = 0;  // no canonical mode, echo or signals
-    line.c_cflag &= ~static_cast<tcflag_t>(CBAUD | CSIZE | PARODD | CRTSCTS | CIBAUD);
-    line.c_cflag |= BOTHER | CS8 | PARENB | CSTOPB | CLOCAL | CREAD;
-    line.c_ispeed = kBaudRate;
-    line.c_ospeed = kBaudRate;
-    line.c_cc[VMIN] = 0;
-    line.c_cc[VTIME] = 0;
+    MakeSerialLine(line);
     if (::ioctl(m_fd, TCSETS2, &line) != 0) fail(Kind::PortStepRefused, "TCSETS2", errno);
     // A driver that cannot divide its clock to 100000 baud takes another
     // speed without complaint: the read-back tells.
@@ -129,19 +132,21 @@ void SerialPort::Read(unsigned char* buffer, unsigned long count) {
     const auto deadline = Clock::now() + std::chrono::milliseconds(kTimeoutMs);
     unsigned long got = 0;
     while (got < count) {
+        // Raw with VMIN and VTIME 0, a read without data gives 0, not EAGAIN.
         const ssize_t n = ::read(m_fd, buffer + got, count - got);
         if (n > 0) {
             got += static_cast<unsigned long>(n);
             continue;
         }
-        if (n == 0) throw failed(EIO);  // hung up: the adapter is gone
-        if (errno == EINTR) continue;
-        if (errno != EAGAIN) throw failed(errno);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno != EAGAIN) throw failed(errno);  // EIO: the other end is gone
         pollfd p{m_fd, POLLIN, 0};
         const int ready = ::poll(&p, 1, Remaining(deadline));
         if (ready == 0) break;  // the time-out: a short count, as D2XX gives it
         if (ready < 0 && errno != EINTR) throw failed(errno);
-        if (ready > 0 && (p.revents & POLLIN) == 0) throw failed((p.revents & POLLNVAL) != 0 ? EBADF : EIO);
+        if (ready > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+            throw failed((p.revents & POLLNVAL) != 0 ? EBADF : EIO);  // hung up: unplugged
+        }
     }
 }
 
@@ -164,7 +169,9 @@ void SerialPort::Write(const unsigned char* data, unsigned long count) {
         const int ready = ::poll(&p, 1, Remaining(deadline));
         if (ready == 0) throw failed(ETIMEDOUT);
         if (ready < 0 && errno != EINTR) throw failed(errno);
-        if (ready > 0 && (p.revents & POLLOUT) == 0) throw failed((p.revents & POLLNVAL) != 0 ? EBADF : EIO);
+        if (ready > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+            throw failed((p.revents & POLLNVAL) != 0 ? EBADF : EIO);
+        }
     }
 }
 

@@ -1,0 +1,238 @@
+// The simulated adapter's line on a pseudo-terminal: the host opens the slave
+// as it would open /dev/ttyUSB0, and a thread here carries what it writes onto
+// the simulated line and what the line gives back (the echo, the governor's
+// answers) to it. The line settings are the slave's own, read from the
+// master's side, so the governor understands the traffic only when the host
+// has set 100000 baud and 2 stop bits there, as with the adapter. Parity is
+// the exception: a Linux pseudo-terminal drops PARENB (and forces CS8) on
+// every change, so the line is taken as even parity, 8 bits.
+#include <asm/termbits.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cerrno>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "govsim.h"
+#include "link/D2xxApi.h"
+
+// The simulator's own entry points, as the host would call them.
+#define GOVSIM_DECLARE_ENTRY(name, params) extern "C" FT_STATUS D2XX_API name params;
+D2XX_ENTRY_POINTS(GOVSIM_DECLARE_ENTRY)
+#undef GOVSIM_DECLARE_ENTRY
+std::size_t GovSimArrived();
+
+namespace {
+
+constexpr int kPollMs = 1;
+constexpr int kHoldMs = 20;  // how long the start of a frame waits for the rest
+constexpr unsigned char kCommandHeader = 0x9F;
+constexpr std::size_t kCommandSize = 17;
+constexpr unsigned char kSbusStart = 0x0F;
+constexpr std::size_t kSbusSize = 25;
+
+// How much of `data` ends in whole frames: a frame the host wrote in one go
+// may reach the master in two reads, and the governor takes a frame only whole.
+std::size_t WholeFrames(const std::vector<unsigned char>& data) {
+    std::size_t pos = 0;
+    while (pos < data.size()) {
+        const std::size_t left = data.size() - pos;
+        if (data[pos] == kCommandHeader) {
+            if (left < kCommandSize) break;
+            pos += kCommandSize;
+        } else if (data[pos] == kSbusStart) {
+            if (left < kSbusSize) break;
+            pos += kSbusSize;
+        } else {
+            ++pos;
+        }
+    }
+    return pos;
+}
+constexpr FT_ULONG kReadTimeoutMs = 5000;  // only bytes that are there are asked for
+
+struct LineSettings {
+    FT_ULONG baud = 0;
+    FT_UCHAR bits = 0, stop = 0, parity = 0;
+    bool operator==(const LineSettings&) const = default;
+};
+
+LineSettings SettingsOf(const termios2& t) {
+    LineSettings s;
+    s.baud = t.c_ospeed;
+    s.bits = 8;
+    s.stop = (t.c_cflag & CSTOPB) != 0 ? 2 : 0;  // D2XX: 0 one stop bit, 2 two
+    s.parity = 2;                                // even
+    return s;
+}
+
+class PtyServer {
+public:
+    ~PtyServer() { Close(); }
+
+    int Open(char* path, size_t capacity) {
+        std::lock_guard lock(m_mutex);
+        CloseLocked();
+        m_master = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        if (m_master < 0 || ::grantpt(m_master) != 0 || ::unlockpt(m_master) != 0 ||
+            ::ptsname_r(m_master, path, capacity) != 0) {
+            CloseLocked();
+            return -1;
+        }
+        // Held open here, so that the master never sees a hang-up between the
+        // host's opens; raw from the start, so that nothing is echoed by the
+        // terminal itself before the host sets the line up.
+        m_slave = ::open(path, O_RDWR | O_NOCTTY | O_CLOEXEC);
+        termios2 t{};
+        if (m_slave < 0 || ::ioctl(m_slave, TCGETS2, &t) != 0) {
+            CloseLocked();
+            return -1;
+        }
+        t.c_iflag = 0;
+        t.c_oflag = 0;
+        t.c_lflag = 0;
+        static_cast<void>(::ioctl(m_slave, TCSETS2, &t));
+        m_stop = false;
+        m_pending.clear();
+        Adapter();  // held from now on, as a kernel driver holds its device
+        m_thread = std::thread([this] { Serve(); });
+        return 0;
+    }
+
+    void Close() {
+        std::lock_guard lock(m_mutex);
+        CloseLocked();
+    }
+
+private:
+    void CloseLocked() {
+        if (m_thread.joinable()) {
+            m_stop = true;
+            m_thread.join();
+        }
+        if (m_slave >= 0) ::close(m_slave);
+        if (m_master >= 0) ::close(m_master);
+        m_slave = m_master = -1;
+    }
+
+    // The adapter, opened again whenever the simulator was reset under it.
+    bool Adapter() {
+        if (m_handle != nullptr) return true;
+        if (FT_Open(0, &m_handle) != FT_OK) {
+            m_handle = nullptr;
+            return false;
+        }
+        FT_SetTimeouts(m_handle, kReadTimeoutMs, kReadTimeoutMs);
+        m_settings = LineSettings{};
+        return true;
+    }
+
+    void Lost() { m_handle = nullptr; }
+
+    // The slave's settings onto the simulated line, when they changed.
+    void FollowSettings() {
+        termios2 t{};
+        if (::ioctl(m_master, TCGETS2, &t) != 0) return;
+        const LineSettings now = SettingsOf(t);
+        if (now == m_settings) return;
+        if (FT_SetBaudRate(m_handle, now.baud) != FT_OK ||
+            FT_SetDataCharacteristics(m_handle, now.bits, now.stop, now.parity) != FT_OK) {
+            Lost();
+            return;
+        }
+        m_settings = now;
+    }
+
+    void Serve() {
+        std::array<unsigned char, 4096> buffer{};
+        while (!m_stop) {
+            pollfd p{m_master, POLLIN, 0};
+            static_cast<void>(::poll(&p, 1, kPollMs));
+            if (!Adapter()) continue;
+            FollowSettings();
+            if (m_handle == nullptr) continue;
+            // Host to line, in whole frames; a part held too long goes as it is.
+            const ssize_t n = ::read(m_master, buffer.data(), buffer.size());
+            if (n > 0) {
+                if (m_pending.empty()) m_since = std::chrono::steady_clock::now();
+                m_pending.insert(m_pending.end(), buffer.begin(), buffer.begin() + n);
+            }
+            std::size_t whole = WholeFrames(m_pending);
+            if (whole < m_pending.size() && std::chrono::steady_clock::now() - m_since > std::chrono::milliseconds(kHoldMs)) {
+                whole = m_pending.size();
+            }
+            if (whole > 0) {
+                FT_DWORD written = 0;
+                if (FT_Write(m_handle, m_pending.data(), static_cast<FT_DWORD>(whole), &written) != FT_OK) Lost();
+                m_pending.erase(m_pending.begin(), m_pending.begin() + static_cast<std::ptrdiff_t>(whole));
+                m_since = std::chrono::steady_clock::now();
+            }
+            if (m_handle == nullptr) continue;
+            // Line to host: what has arrived by now.
+            auto queued = static_cast<FT_DWORD>(GovSimArrived());
+            while (queued > 0 && !m_stop) {
+                FT_DWORD got = 0;
+                const FT_DWORD ask = std::min<FT_DWORD>(queued, static_cast<FT_DWORD>(buffer.size()));
+                if (FT_Read(m_handle, buffer.data(), ask, &got) != FT_OK) {
+                    Lost();
+                    break;
+                }
+                Deliver(buffer.data(), got);
+                queued -= std::min(queued, got);
+                if (got == 0) break;
+            }
+        }
+        if (m_handle != nullptr) FT_Close(m_handle);
+        m_handle = nullptr;
+    }
+
+    // Writes to the master until all is taken; the host may be slow to read.
+    void Deliver(const unsigned char* data, FT_DWORD count) {
+        FT_DWORD done = 0;
+        while (done < count && !m_stop) {
+            const ssize_t n = ::write(m_master, data + done, count - done);
+            if (n > 0) {
+                done += static_cast<FT_DWORD>(n);
+            } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
+                return;
+            } else {
+                pollfd p{m_master, POLLOUT, 0};
+                static_cast<void>(::poll(&p, 1, kPollMs));
+            }
+        }
+    }
+
+    std::mutex m_mutex;  // Open and Close
+    std::thread m_thread;
+    std::atomic<bool> m_stop{false};
+    int m_master = -1;
+    int m_slave = -1;
+    FT_HANDLE m_handle = nullptr;  // the serving thread's
+    LineSettings m_settings;
+    std::vector<unsigned char> m_pending;  // from the host, not yet on the line
+    std::chrono::steady_clock::time_point m_since;
+};
+
+PtyServer& Server() {
+    static PtyServer server;
+    return server;
+}
+
+}  // namespace
+
+extern "C" GOVSIM_EXPORT int govsim_pty_open(char* path, size_t capacity) {
+    if (path == nullptr || capacity == 0) return -1;
+    return Server().Open(path, capacity);
+}
+
+extern "C" GOVSIM_EXPORT void govsim_pty_close(void) { Server().Close(); }

@@ -1,0 +1,10 @@
+#pragma once
+
+// The line a serial port is set to, apart from the port (Linux termios2, from
+// <asm/termbits.h>, which cannot stand beside <termios.h>).
+#include <asm/termbits.h>
+
+// `line` made raw at exactly 100000 baud both ways (BOTHER), 8 data bits, even
+// parity, 2 stop bits, no flow control, the receiver on and modem lines
+// ignored; reads return at once with what is there.
+void MakeSerialLine(termios2& line);

@@ -1,0 +1,381 @@
+// The serial link against the simulated governor on a pseudo-terminal, the
+// line as it is set, the ports' failures, and finding FTDI ports in sysfs.
+#include <gtest/gtest.h>
+
+#include <asm/termbits.h>
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <grp.h>
+#include <thread>
+
+#include "govsim.h"
+#include "link/Link.h"
+#include "link/LinkChoice.h"
+#include "link/SerialLine.h"
+#include "link/SerialPort.h"
+#include "protocol/VT355.h"
+#include "support/SimLine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Kind = LinkCause::Kind;
+
+// A fresh simulated governor served on a pseudo-terminal.
+class SerialPortTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        govsim_reset();
+        char path[128] = {};
+        ASSERT_EQ(govsim_pty_open(path, sizeof path), 0);
+        path_ = path;
+        port_.SetPath(path_);
+    }
+    void TearDown() override {
+        port_.Close();
+        govsim_pty_close();
+    }
+
+    // The cause of a failed open of `path`.
+    static LinkCause OpenCause(const std::string& path) {
+        SerialPort port;
+        port.SetPath(path);
+        try {
+            port.Open();
+        } catch (const CTX8::OpenError& e) {
+            return e.cause();
+        }
+        ADD_FAILURE() << path << " opened";
+        return {};
+    }
+
+    std::string path_;
+    SerialPort port_;
+    RecordedSleeps sleeps_;
+};
+
+// The line as asked of the driver, from any settings a port may have had.
+TEST(SerialLine, Is100000Baud8E2RawWithoutFlowControl) {
+    for (const tcflag_t before : {tcflag_t{0}, ~tcflag_t{0}}) {
+        SCOPED_TRACE(before);
+        termios2 t{};
+        t.c_iflag = t.c_oflag = t.c_lflag = t.c_cflag = before;
+        t.c_ispeed = t.c_ospeed = 9600;
+        MakeSerialLine(t);
+        EXPECT_EQ(t.c_ospeed, 100000u);
+        EXPECT_EQ(t.c_ispeed, 100000u);
+        EXPECT_EQ(t.c_cflag & CBAUD, static_cast<tcflag_t>(BOTHER));
+        EXPECT_EQ(t.c_cflag & CIBAUD, 0u) << "the input speed follows the output's";
+        EXPECT_EQ(t.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
+        EXPECT_NE(t.c_cflag & PARENB, 0u);
+        EXPECT_EQ(t.c_cflag & PARODD, 0u);
+        EXPECT_NE(t.c_cflag & CSTOPB, 0u);
+        EXPECT_EQ(t.c_cflag & CRTSCTS, 0u);
+        EXPECT_NE(t.c_cflag & CLOCAL, 0u);
+        EXPECT_NE(t.c_cflag & CREAD, 0u);
+        EXPECT_EQ(t.c_lflag & (ICANON | ECHO | ISIG | IEXTEN), 0u);
+        EXPECT_EQ(t.c_oflag & OPOST, 0u);
+        EXPECT_EQ(t.c_iflag & (ICRNL | IXON | IXOFF | ISTRIP | INLCR | IGNCR | PARMRK), 0u);
+        EXPECT_EQ(t.c_cc[VMIN], 0);
+        EXPECT_EQ(t.c_cc[VTIME], 0);
+    }
+}
+
+// What a terminal keeps of it, read back from another open of the port. A
+// pseudo-terminal drops parity (it has no wire), so PARENB is not looked for.
+TEST_F(SerialPortTest, PortKeepsTheLineItWasSetTo) {
+    ASSERT_NO_THROW(port_.Open());
+    const int other = ::open(path_.c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(other, 0);
+    termios2 t{};
+    ASSERT_EQ(::ioctl(other, TCGETS2, &t), 0);
+    ::close(other);
+    EXPECT_EQ(t.c_ospeed, 100000u);
+    EXPECT_EQ(t.c_ispeed, 100000u);
+    EXPECT_EQ(t.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
+    EXPECT_NE(t.c_cflag & CSTOPB, 0u);
+    EXPECT_EQ(t.c_cflag & CRTSCTS, 0u);
+    EXPECT_EQ(t.c_lflag & (ICANON | ECHO), 0u);
+    EXPECT_EQ(t.c_oflag & OPOST, 0u);
+    EXPECT_EQ(t.c_iflag & (ICRNL | IXON), 0u);
+}
+
+TEST_F(SerialPortTest, GovernorTransactionsRunOverIt) {
+    ASSERT_NO_THROW(port_.Open());
+    VT355 governor(&port_);
+    // Bytes that came before the read-out's frame are purged first.
+    const std::vector<unsigned char> stray(25, 0x0F);
+    port_.Write(stray.data(), stray.size());
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // their echo arrives
+
+    ASSERT_NO_THROW(governor.ReadOut(true));
+    EXPECT_EQ(governor.m_deviceImage.deviceId(), 0x1234);
+    governor.m_workImage = governor.m_deviceImage;
+    governor.m_workImage.SetRpm1(3000);
+    ASSERT_NO_THROW(governor.WriteIn(false));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the closing frame reaches the governor
+    ASSERT_NO_THROW(governor.ReadOut(true));
+    EXPECT_EQ(governor.m_deviceImage.rpm1(), 3000);
+    port_.Close();
+    // Closed, the port is free for the next.
+    SerialPort again;
+    again.SetPath(path_);
+    EXPECT_NO_THROW(again.Open());
+}
+
+// With nobody answering, a read ends at its time-out with what came (the
+// echo), as the D2XX link's does; nothing hangs.
+TEST_F(SerialPortTest, ReadWithoutAnAnswerEndsAtTheTimeOut) {
+    govsim_set_fault(GOVSIM_FAULT_GOVERNOR_ABSENT, 1);
+    ASSERT_NO_THROW(port_.Open());
+    VT355 governor(&port_);
+    EXPECT_THROW(governor.ReadOut(true), CTX8::ReadError);  // 17 bytes of echo, no answer
+}
+
+TEST_F(SerialPortTest, OtherEndVanishingMidReadIsAReadError) {
+    govsim_set_fault(GOVSIM_FAULT_GOVERNOR_ABSENT, 1);
+    ASSERT_NO_THROW(port_.Open());
+    std::thread unplug([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        govsim_pty_close();
+    });
+    std::vector<unsigned char> buffer(101);
+    try {
+        port_.Read(buffer.data(), buffer.size());
+        ADD_FAILURE() << "a hang-up read as a time-out";
+    } catch (const CTX8::ReadError& e) {
+        EXPECT_EQ(e.cause().kind, Kind::PortCallFailed);
+        EXPECT_EQ(e.cause().port, path_);
+    }
+    unplug.join();
+}
+
+TEST_F(SerialPortTest, PortHeldByAnotherIsInUse) {
+    ASSERT_NO_THROW(port_.Open());
+    const LinkCause cause = OpenCause(path_);
+    EXPECT_EQ(cause.kind, Kind::PortBusy);
+    EXPECT_EQ(cause.port, path_);
+    port_.Close();
+    EXPECT_NO_THROW(port_.Open()) << "the lock goes with the close";
+}
+
+TEST_F(SerialPortTest, WhatIsNoSerialPortIsRefusedWithItsCause) {
+    const fs::path folder = fs::temp_directory_path() / ("tavrin-serial-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    std::ofstream(folder / "file") << "x";
+    struct Case {
+        std::string path;
+        Kind kind;
+    };
+    const Case cases[] = {
+        {(folder / "file").string(), Kind::NotSerialPort},
+        {folder.string(), Kind::NotSerialPort},
+        {"/dev/null", Kind::NotSerialPort},  // a device, but no terminal
+        {(folder / "ttyUSB9").string(), Kind::PortMissing},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const LinkCause cause = OpenCause(c.path);
+        EXPECT_EQ(cause.kind, c.kind);
+        EXPECT_EQ(cause.port, c.path);
+    }
+    fs::remove_all(folder);
+}
+
+// A port the user may not open names the group that may (here the terminal's
+// own group); the test gives up root in a child to be such a user.
+TEST_F(SerialPortTest, PortTheUserMayNotOpenNamesItsGroup) {
+    struct stat node {};
+    ASSERT_EQ(::stat(path_.c_str(), &node), 0);
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root, to become a user without access";
+    ASSERT_EQ(::chmod(path_.c_str(), 0660), 0);
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(100);
+        SerialPort port;
+        port.SetPath(path_);
+        std::string report = "opened";
+        try {
+            port.Open();
+        } catch (const CTX8::OpenError& e) {
+            report = std::to_string(static_cast<int>(e.cause().kind)) + " " + e.cause().group;
+        }
+        static_cast<void>(::write(pipeFds[1], report.data(), report.size()));
+        ::_exit(0);
+    }
+    ::close(pipeFds[1]);
+    char buffer[128] = {};
+    const ssize_t n = ::read(pipeFds[0], buffer, sizeof buffer - 1);
+    ::close(pipeFds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child could not become a user";
+    const group* g = ::getgrgid(node.st_gid);
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(std::string(buffer, n > 0 ? static_cast<std::size_t>(n) : 0),
+              std::to_string(static_cast<int>(Kind::PortDenied)) + " " + g->gr_name);
+}
+
+// A sysfs tree of the test's own: <root>/sys/class/tty/<name>/device leads
+// to the port's device, whose USB device up the chain carries idVendor.
+class FakeSysfs {
+public:
+    FakeSysfs() : root_(fs::temp_directory_path() / ("tavrin-sysfs-" + std::to_string(::getpid()))) {
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "sys/class/tty");
+        fs::create_directories(root_ / "dev");
+    }
+    ~FakeSysfs() { fs::remove_all(root_); }
+
+    // A USB serial port `tty` of the device at `usbPath` ("usb1/1-2") with `vendor`.
+    void UsbPort(const std::string& tty, const std::string& usbPath, const std::string& vendor) {
+        const fs::path usb = root_ / "sys/devices/pci0000:00" / usbPath;
+        const fs::path port = usb / (usb.filename().string() + ":1.0") / tty;
+        fs::create_directories(port);
+        std::ofstream(usb / "idVendor") << vendor << "\n";
+        Tty(tty, port);
+    }
+    // A port with no USB device behind it, as a board's own UART.
+    void PlatformPort(const std::string& tty) {
+        const fs::path port = root_ / "sys/devices/platform/serial8250" / tty;
+        fs::create_directories(port);
+        Tty(tty, port);
+    }
+    // A terminal with no device at all, as a virtual console.
+    void VirtualTty(const std::string& tty) { fs::create_directories(root_ / "sys/class/tty" / tty); }
+
+    const fs::path& root() const { return root_; }
+    std::string Node(const std::string& tty) const { return (root_ / "dev" / tty).string(); }
+
+private:
+    void Tty(const std::string& tty, const fs::path& device) {
+        const fs::path entry = root_ / "sys/class/tty" / tty;
+        fs::create_directories(entry);
+        fs::create_symlink(fs::relative(device, entry), entry / "device");
+    }
+    fs::path root_;
+};
+
+TEST(FtdiSerialPorts, AreFoundBySysfsAndOrderedByUsbPath) {
+    struct Case {
+        const char* name;
+        std::function<void(FakeSysfs&)> build;
+        std::vector<std::string> expected;  // tty names
+    };
+    const Case cases[] = {
+        {"none at all", [](FakeSysfs&) {}, {}},
+        {"only other ports",
+         [](FakeSysfs& f) {
+             f.UsbPort("ttyUSB0", "usb1/1-1", "067b");  // another maker's chip
+             f.PlatformPort("ttyS0");
+             f.VirtualTty("tty1");
+         },
+         {}},
+        {"an FTDI adapter among others",
+         [](FakeSysfs& f) {
+             f.UsbPort("ttyUSB0", "usb1/1-1", "067b");
+             f.UsbPort("ttyUSB1", "usb1/1-3", "0403");
+             f.UsbPort("ttyACM0", "usb1/1-4", "2341");
+             f.PlatformPort("ttyS0");
+             f.VirtualTty("tty1");
+         },
+         {"ttyUSB1"}},
+        {"two FTDI adapters: the USB path decides, not the name",
+         [](FakeSysfs& f) {
+             f.UsbPort("ttyUSB0", "usb2/2-1", "0403");
+             f.UsbPort("ttyUSB1", "usb1/1-2", "0403");
+         },
+         {"ttyUSB1", "ttyUSB0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeSysfs sysfs;
+        c.build(sysfs);
+        std::vector<std::string> expected;
+        for (const auto& tty : c.expected) expected.push_back(sysfs.Node(tty));
+        EXPECT_EQ(FindFtdiSerialPorts(sysfs.root()), expected);
+    }
+}
+
+TEST(FtdiSerialPorts, NoneWithoutASysfs) {
+    EXPECT_TRUE(FindFtdiSerialPorts("/nonexistent-tavrin-root").empty());
+}
+
+// The link of the process at start-up, in order: --port; the D2XX device; an
+// FTDI serial port; else nothing, with what was tried.
+class LinkChoiceTest : public SerialPortTest {
+protected:
+    void TearDown() override {
+        g_serialPort.Close();
+        g_adapter.Close();
+        UseLink(g_adapter);
+        SerialPortTest::TearDown();
+    }
+    // The fake sysfs with one FTDI adapter whose node is the pseudo-terminal.
+    void FtdiAdapterOnThePty() {
+        sysfs_.UsbPort("ttyUSB0", "usb1/1-2", "0403");
+        fs::create_symlink(path_, sysfs_.Node("ttyUSB0"));
+    }
+    FakeSysfs sysfs_;
+};
+
+TEST_F(LinkChoiceTest, NamedPortWinsOverTheD2xxDevice) {
+    const LinkChoice choice = OpenLink(path_, sysfs_.root());
+    EXPECT_EQ(choice.link, &g_serialPort);
+    EXPECT_EQ(&TheLink(), &g_serialPort);
+    EXPECT_FALSE(choice.d2xxTried);
+    EXPECT_FALSE(choice.portsSearched);
+}
+
+TEST_F(LinkChoiceTest, D2xxDeviceComesBeforeAnFtdiSerialPort) {
+    govsim_pty_close();  // the simulated adapter is free for the library
+    govsim_reset();
+    FtdiAdapterOnThePty();
+    const LinkChoice choice = OpenLink(std::string(), sysfs_.root());
+    EXPECT_EQ(choice.link, &g_adapter);
+    EXPECT_EQ(&TheLink(), &g_adapter);
+    EXPECT_FALSE(choice.portsSearched);
+}
+
+TEST_F(LinkChoiceTest, FtdiSerialPortServesWhenTheD2xxDeviceDoesNotOpen) {
+    // The pseudo-terminal's server holds the simulated device, as the kernel's
+    // serial driver holds the adapter: D2XX lists it but cannot open it.
+    FtdiAdapterOnThePty();
+    const LinkChoice choice = OpenLink(std::string(), sysfs_.root());
+    EXPECT_EQ(choice.link, &g_serialPort);
+    EXPECT_EQ(&TheLink(), &g_serialPort);
+    EXPECT_EQ(g_serialPort.Path(), sysfs_.Node("ttyUSB0"));
+    EXPECT_EQ(choice.d2xx.kind, Kind::OpenRefused);
+    VT355 governor(&TheLink());
+    ASSERT_NO_THROW(governor.ReadOut(true));
+    EXPECT_EQ(governor.m_deviceImage.deviceId(), 0x1234);
+}
+
+TEST_F(LinkChoiceTest, NothingReachableNamesTheD2xxFailureAndThePortsTried) {
+    govsim_set_fault(GOVSIM_FAULT_NO_DEVICE, 1);
+    LinkChoice choice = OpenLink(std::string(), sysfs_.root());
+    EXPECT_EQ(choice.link, nullptr);
+    EXPECT_EQ(choice.d2xx.kind, Kind::NoDevice);
+    EXPECT_TRUE(choice.portsSearched);
+    EXPECT_TRUE(choice.ports.empty()) << "no FTDI serial port";
+
+    sysfs_.UsbPort("ttyUSB0", "usb1/1-2", "0403");  // listed, but its node is missing
+    choice = OpenLink(std::string(), sysfs_.root());
+    EXPECT_EQ(choice.link, nullptr);
+    ASSERT_EQ(choice.ports.size(), 1u);
+    EXPECT_EQ(choice.ports[0].kind, Kind::PortMissing);
+    EXPECT_EQ(choice.ports[0].port, sysfs_.Node("ttyUSB0"));
+}
+
+}  // namespace
