@@ -13,16 +13,79 @@
 
 #include "app/CorvanDlg.h"
 #include "govsim.h"
+#include "link/Link.h"
+#include "link/SerialPort.h"
 #include "res/Strings.h"
 #include "res/resource.h"
 #include "support/ScriptedPrompter.h"
 #include "support/SimLine.h"
 
+// How the window reaches the simulated governor: through the D2XX library, or
+// through a serial port (the simulator on a pseudo-terminal, given as --port).
+enum class LinkKind { D2xx, Serial };
+
+inline std::string LinkName(const ::testing::TestParamInfo<LinkKind>& info) {
+    return info.param == LinkKind::D2xx ? "D2xx" : "Serial";
+}
+
+// The simulator's pseudo-terminal, where there is one.
+inline std::string OpenSimulatedPort() {
+#if defined(_WIN32)
+    ADD_FAILURE() << "no serial port on this system";
+    return std::string();
+#else
+    char path[128] = {};
+    EXPECT_EQ(govsim_pty_open(path, sizeof path), 0);
+    return path;
+#endif
+}
+
+inline void CloseSimulatedPort() {
+#if !defined(_WIN32)
+    govsim_pty_close();
+#endif
+}
+
+// The links a suite runs over; Windows has the D2XX library only.
+#if defined(_WIN32)
+#define TAVRIN_EACH_LINK ::testing::Values(LinkKind::D2xx)
+#else
+#define TAVRIN_EACH_LINK ::testing::Values(LinkKind::D2xx, LinkKind::Serial)
+#endif
+
 // The real main window, initialised against the simulated governor, shown and
-// active so that keys and shortcuts reach it.
+// active so that keys and shortcuts reach it. A suite that also derives from
+// ::testing::WithParamInterface<LinkKind> runs over the link it is given.
 class DialogFixture : public ::testing::Test {
 protected:
-    void SetUp() override { OpenWindow(); }
+    void SetUp() override {
+        if (const auto* p = dynamic_cast<const ::testing::WithParamInterface<LinkKind>*>(this)) link_ = p->GetParam();
+        SimLineIsSerial() = Serial();
+        RecordedSleeps::settle() = Serial();
+        OpenWindow();
+    }
+    void TearDown() override {
+        dlg_.reset();
+        if (Serial()) {
+            g_serialPort.Close();
+            CloseSimulatedPort();
+            UseLink(g_adapter);
+        }
+        SimLineIsSerial() = false;
+        RecordedSleeps::settle() = false;
+    }
+
+    bool Serial() const { return link_ == LinkKind::Serial; }
+
+    // The adapter stops taking what the program writes: the D2XX library
+    // refuses every write from now on; a serial port hangs up.
+    void BreakLink() {
+        if (Serial()) {
+            CloseSimulatedPort();
+        } else {
+            govsim_set_fault(GOVSIM_FAULT_WRITE_FAILS, 1);
+        }
+    }
 
     // A fresh governor and a fresh window, the previous one closed first.
     void OpenWindow() {
@@ -30,6 +93,7 @@ protected:
         prompter_.shown.clear();
         govsim_reset();
         dlg_ = std::make_unique<CorvanDlg>();
+        if (Serial()) dlg_->m_port = QString::fromStdString(OpenSimulatedPort());
         dlg_->OnInitDialog();
         ASSERT_TRUE(prompter_.shown.empty()) << "start-up showed a message";
         dlg_->show();
@@ -77,6 +141,7 @@ protected:
         return image;
     }
 
+    LinkKind link_ = LinkKind::D2xx;
     RecordedSleeps sleeps_;
     ScriptedPrompter prompter_;
     std::unique_ptr<CorvanDlg> dlg_;

@@ -16,22 +16,30 @@
 
 namespace {
 
-TEST(StartFile, FirstPlainArgumentIsTheFileTheRestIsIgnored) {
+TEST(StartFile, FirstPlainArgumentIsTheFileAPortMayComeBeforeOrAfter) {
     const struct {
         QStringList arguments;
         QString file;
+        QString port;
         QStringList ignored;
     } cases[] = {
-        {{"Tavrin"}, "", {}},
-        {{"Tavrin", "a.edt"}, "a.edt", {}},
-        {{"Tavrin", "a.edt", "b.edt"}, "a.edt", {"b.edt"}},
-        {{"Tavrin", "--verbose", "a.edt"}, "a.edt", {"--verbose"}},
-        {{"Tavrin", ""}, "", {""}},
+        {{"Tavrin"}, "", "", {}},
+        {{"Tavrin", "a.edt"}, "a.edt", "", {}},
+        {{"Tavrin", "a.edt", "b.edt"}, "a.edt", "", {"b.edt"}},
+        {{"Tavrin", "--verbose", "a.edt"}, "a.edt", "", {"--verbose"}},
+        {{"Tavrin", ""}, "", "", {""}},
+        {{"Tavrin", "--port", "/dev/ttyUSB0"}, "", "/dev/ttyUSB0", {}},
+        {{"Tavrin", "--port", "/dev/ttyUSB0", "a.edt"}, "a.edt", "/dev/ttyUSB0", {}},
+        {{"Tavrin", "a.edt", "--port=/dev/pts/4"}, "a.edt", "/dev/pts/4", {}},
+        {{"Tavrin", "--port"}, "", "", {"--port"}},  // no path follows
+        {{"Tavrin", "--", "-odd.edt"}, "-odd.edt", "", {}},
+        {{"Tavrin", "--", "--port", "x"}, "--port", "", {"x"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
         const CorvanApp::Arguments parsed = CorvanApp::ParseArguments(c.arguments);
         EXPECT_EQ(parsed.startFile, c.file);
+        EXPECT_EQ(parsed.port, c.port);
         EXPECT_EQ(parsed.ignored, c.ignored);
     }
 }

@@ -22,6 +22,7 @@
 #include "link/SerialLine.h"
 #include "link/SerialPort.h"
 #include "protocol/VT355.h"
+#include "support/FakeSysfs.h"
 #include "support/SimLine.h"
 
 namespace {
@@ -226,46 +227,6 @@ TEST_F(SerialPortTest, PortTheUserMayNotOpenNamesItsGroup) {
     EXPECT_EQ(std::string(buffer, n > 0 ? static_cast<std::size_t>(n) : 0),
               std::to_string(static_cast<int>(Kind::PortDenied)) + " " + g->gr_name);
 }
-
-// A sysfs tree of the test's own: <root>/sys/class/tty/<name>/device leads
-// to the port's device, whose USB device up the chain carries idVendor.
-class FakeSysfs {
-public:
-    FakeSysfs() : root_(fs::temp_directory_path() / ("tavrin-sysfs-" + std::to_string(::getpid()))) {
-        fs::remove_all(root_);
-        fs::create_directories(root_ / "sys/class/tty");
-        fs::create_directories(root_ / "dev");
-    }
-    ~FakeSysfs() { fs::remove_all(root_); }
-
-    // A USB serial port `tty` of the device at `usbPath` ("usb1/1-2") with `vendor`.
-    void UsbPort(const std::string& tty, const std::string& usbPath, const std::string& vendor) {
-        const fs::path usb = root_ / "sys/devices/pci0000:00" / usbPath;
-        const fs::path port = usb / (usb.filename().string() + ":1.0") / tty;
-        fs::create_directories(port);
-        std::ofstream(usb / "idVendor") << vendor << "\n";
-        Tty(tty, port);
-    }
-    // A port with no USB device behind it, as a board's own UART.
-    void PlatformPort(const std::string& tty) {
-        const fs::path port = root_ / "sys/devices/platform/serial8250" / tty;
-        fs::create_directories(port);
-        Tty(tty, port);
-    }
-    // A terminal with no device at all, as a virtual console.
-    void VirtualTty(const std::string& tty) { fs::create_directories(root_ / "sys/class/tty" / tty); }
-
-    const fs::path& root() const { return root_; }
-    std::string Node(const std::string& tty) const { return (root_ / "dev" / tty).string(); }
-
-private:
-    void Tty(const std::string& tty, const fs::path& device) {
-        const fs::path entry = root_ / "sys/class/tty" / tty;
-        fs::create_directories(entry);
-        fs::create_symlink(fs::relative(device, entry), entry / "device");
-    }
-    fs::path root_;
-};
 
 TEST(FtdiSerialPorts, AreFoundBySysfsAndOrderedByUsbPath) {
     struct Case {

@@ -8,11 +8,17 @@
 
 namespace {
 
-class LimitCapture : public DialogFixture {
+// Each runs over the D2XX library and over a serial port.
+class LimitCapture : public DialogFixture, public ::testing::WithParamInterface<LinkKind> {
 protected:
     void SetUp() override {
         DialogFixture::SetUp();
-        Click(IDC_READ);  // limit input needs a read first
+        ReadFirst();
+    }
+
+    // A fresh window with the governor read: limit input needs a read first.
+    void ReadFirst() {
+        Click(IDC_READ);
         ASSERT_EQ(prompter_.Texts(), std::vector<QString>{LoadString(IDS_READ_DONE)});
         Restart();
     }
@@ -50,7 +56,7 @@ protected:
     }
 };
 
-TEST_F(LimitCapture, EntrySendsLimitModeThenFramesThatFollowTheSlider) {
+TEST_P(LimitCapture, EntrySendsLimitModeThenFramesThatFollowTheSlider) {
     Enter();
     const auto frames = SimFrames();
     ASSERT_EQ(frames.front().kind, LineFrame::Command);
@@ -70,19 +76,21 @@ TEST_F(LimitCapture, EntrySendsLimitModeThenFramesThatFollowTheSlider) {
     EXPECT_EQ(Text(IDC_SERVO_POSITION_DISPLAY), "115");
 }
 
-TEST_F(LimitCapture, SwitchingOffStopsFirstThenSays132) {
+TEST_P(LimitCapture, SwitchingOffStopsFirstThenSays132) {
     Enter();
     MoveServo(1500);
     bool stoppedWhenShown = false;
     prompter_.onMessage = [&](const QString&) {
         stoppedWhenShown = !dlg().m_limitInput && Text(IDC_STATUS).isEmpty() &&
-                           Slider(IDC_SERVO_SLIDER)->value() == 1024 && govsim_limit_mode() == 0;
+                           Slider(IDC_SERVO_SLIDER)->value() == 1024;
     };
     Click(IDC_LIMIT_INPUT);
 
     ASSERT_EQ(prompter_.Texts(), std::vector<QString>{LoadString(IDS_LIMIT_CANCELLED)});
     EXPECT_EQ(prompter_.shown[0].icon, Prompter::Icon::Warning);
     EXPECT_TRUE(stoppedWhenShown);
+    // The governor left limit mode (over a serial port its frame may still be on the way).
+    EXPECT_TRUE(WaitUntil([] { return govsim_limit_mode() == 0; }));
     const auto frames = SimFrames();
     EXPECT_EQ(frames.back().kind, LineFrame::Command);
     EXPECT_EQ(frames.back().flags, 0x89) << "limit mode off right after limit mode on";
@@ -91,7 +99,7 @@ TEST_F(LimitCapture, SwitchingOffStopsFirstThenSays132) {
     ExpectStopped();
 }
 
-TEST_F(LimitCapture, FirstPointMustLieOutsideTheBand) {
+TEST_P(LimitCapture, FirstPointMustLieOutsideTheBand) {
     const std::pair<int, bool> cases[] = {{687, true}, {1361, true}, {688, false}, {1024, false}, {1360, false}};
     for (const auto& [slider, accepted] : cases) {
         SCOPED_TRACE(slider);
@@ -113,7 +121,7 @@ TEST_F(LimitCapture, FirstPointMustLieOutsideTheBand) {
     }
 }
 
-TEST_F(LimitCapture, BothOrdersStoreHighAndLow) {
+TEST_P(LimitCapture, BothOrdersStoreHighAndLow) {
     for (const auto& [first, second] : {std::pair{1800, 200}, std::pair{200, 1800}}) {
         SCOPED_TRACE(first);
         Restart();
@@ -136,7 +144,7 @@ TEST_F(LimitCapture, BothOrdersStoreHighAndLow) {
     }
 }
 
-TEST_F(LimitCapture, SecondPointIsTakenWithTheThrottleCentred) {
+TEST_P(LimitCapture, SecondPointIsTakenWithTheThrottleCentred) {
     Enter();
     MoveServo(1800);
     Click(IDC_LIMIT_SET);
@@ -157,7 +165,7 @@ TEST_F(LimitCapture, SecondPointIsTakenWithTheThrottleCentred) {
     EXPECT_EQ(work().servoLimitLow(), 3216) << "the slider's position, not the channel's";
 }
 
-TEST_F(LimitCapture, BothPointsOnOneSideAreRefused) {
+TEST_P(LimitCapture, BothPointsOnOneSideAreRefused) {
     const SettingsImage before = work();
     Enter();
     MoveServo(100);
@@ -169,7 +177,7 @@ TEST_F(LimitCapture, BothPointsOnOneSideAreRefused) {
     ExpectStopped();
 }
 
-TEST_F(LimitCapture, ReadOrWriteDuringCaptureEndsItWithoutMessage132) {
+TEST_P(LimitCapture, ReadOrWriteDuringCaptureEndsItWithoutMessage132) {
     for (int command : {IDC_READ, IDC_WRITE}) {
         SCOPED_TRACE(command);
         Restart();
@@ -189,9 +197,9 @@ TEST_F(LimitCapture, ReadOrWriteDuringCaptureEndsItWithoutMessage132) {
     }
 }
 
-TEST_F(LimitCapture, AdapterFailingDuringCaptureEndsItWithOneMessage) {
+TEST_P(LimitCapture, AdapterFailingDuringCaptureEndsItWithOneMessage) {
     Enter();
-    govsim_set_fault(GOVSIM_FAULT_WRITE_FAILS, 1);
+    BreakLink();
     ASSERT_TRUE(WaitUntil([&] { return !prompter_.shown.empty(); }));
     QTest::qWait(150);
     EXPECT_EQ(prompter_.Texts(), std::vector<QString>{LoadString(IDS_ADAPTER_FAULT)});
@@ -202,18 +210,19 @@ TEST_F(LimitCapture, AdapterFailingDuringCaptureEndsItWithOneMessage) {
 
 // A failed frame is checked for while a refusal (130, 131) is shown: an adapter failing then
 // ends limit input with one 120, and the Set press does not stop it again.
-TEST_F(LimitCapture, AdapterFailingWhileARefusalIsShownIsReportedOnce) {
+TEST_P(LimitCapture, AdapterFailingWhileARefusalIsShownIsReportedOnce) {
     const struct {
         int refusal;
         std::vector<int> points;
     } cases[] = {{IDS_OUT_OF_RANGE, {1024}}, {IDS_SAME_DIRECTION, {100, 300}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.refusal);
-        Restart();
+        OpenWindow();
+        ReadFirst();
         Enter();
         prompter_.onMessage = [&](const QString& text) {
             if (text != LoadString(c.refusal)) return;
-            govsim_set_fault(GOVSIM_FAULT_WRITE_FAILS, 1);
+            BreakLink();
             ASSERT_TRUE(WaitUntil([&] { return !dlg().m_limitInput; })) << "the posted check ends limit input";
         };
         for (int point : c.points) {
@@ -223,20 +232,19 @@ TEST_F(LimitCapture, AdapterFailingWhileARefusalIsShownIsReportedOnce) {
         prompter_.onMessage = nullptr;
         EXPECT_EQ(prompter_.Texts(), (std::vector<QString>{LoadString(c.refusal), LoadString(IDS_ADAPTER_FAULT)}));
         ExpectStopped();
-        govsim_set_fault(GOVSIM_FAULT_WRITE_FAILS, 0);
     }
 }
 
 // A frame that failed in the last moments before the second point was taken
 // is reported by the completion, and no point is stored.
-TEST_F(LimitCapture, WriteFailureJustBeforeCompletionIsReported) {
+TEST_P(LimitCapture, WriteFailureJustBeforeCompletionIsReported) {
     const SettingsImage before = work();
     Enter();
     MoveServo(1800);
     Click(IDC_LIMIT_SET);
     MoveServo(200);
     // The next tick fails; its posted check gets no chance to run before the press.
-    govsim_set_fault(GOVSIM_FAULT_WRITE_FAILS, 1);
+    BreakLink();
     for (int i = 0; i < 400 && !g_sbusWriteFailed.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_TRUE(g_sbusWriteFailed.load());
     dlg().OnLimitSet();
@@ -248,8 +256,8 @@ TEST_F(LimitCapture, WriteFailureJustBeforeCompletionIsReported) {
     ExpectStopped();
 }
 
-TEST_F(LimitCapture, LinkFailureWhenSwitchingOnLeavesLimitInputOff) {
-    govsim_set_fault(GOVSIM_FAULT_WRITE_FAILS, 1);
+TEST_P(LimitCapture, LinkFailureWhenSwitchingOnLeavesLimitInputOff) {
+    BreakLink();
     Click(IDC_LIMIT_INPUT);
     EXPECT_EQ(prompter_.Texts(), std::vector<QString>{LoadString(IDS_ADAPTER_FAULT)});
     ExpectStopped();
@@ -262,14 +270,17 @@ public:
     void Kill(std::uint32_t) override {}
 };
 
-TEST_F(LimitCapture, TimerThatCannotStartLeavesLimitInputOff) {
+TEST_P(LimitCapture, TimerThatCannotStartLeavesLimitInputOff) {
     NoTimer none;
     platform::PeriodicTimer* previous = platform::SetPeriodicTimer(&none);
     Click(IDC_LIMIT_INPUT);
     platform::SetPeriodicTimer(previous);
     EXPECT_EQ(prompter_.Texts(), std::vector<QString>{LoadString(IDS_ADAPTER_FAULT)});
-    EXPECT_EQ(govsim_limit_mode(), 0) << "switched off again";
+    // (over a serial port the frame may still be on its way)
+    EXPECT_TRUE(WaitUntil([] { return govsim_limit_mode() == 0; })) << "switched off again";
     ExpectStopped();
 }
+
+INSTANTIATE_TEST_SUITE_P(Links, LimitCapture, TAVRIN_EACH_LINK, LinkName);
 
 }  // namespace

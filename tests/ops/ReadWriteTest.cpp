@@ -1,11 +1,13 @@
 #include <QAction>
+#include <QTemporaryDir>
 
 #include "app/DialogFixture.h"
 #include "support/Hex.h"
 
 namespace {
 
-class ReadWrite : public DialogFixture {
+// Each runs over the D2XX library and over a serial port.
+class ReadWrite : public DialogFixture, public ::testing::WithParamInterface<LinkKind> {
 protected:
     // What was shown, as string numbers; -1 for a text the table does not hold.
     std::vector<int> Messages() const {
@@ -39,7 +41,7 @@ protected:
     }
 };
 
-TEST_F(ReadWrite, ReadShowsTheGovernorsSettings) {
+TEST_P(ReadWrite, ReadShowsTheGovernorsSettings) {
     Click(IDC_READ);
 
     EXPECT_EQ(Messages(), std::vector<int>{IDS_READ_DONE});
@@ -64,7 +66,7 @@ TEST_F(ReadWrite, ReadShowsTheGovernorsSettings) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the wait cursor is gone";
 }
 
-TEST_F(ReadWrite, MenuAndShortcutReachTheCommands) {
+TEST_P(ReadWrite, MenuAndShortcutReachTheCommands) {
     dlg().MenuCommand(ID_CONNECT_READ)->trigger();
     EXPECT_EQ(Messages(), std::vector<int>{IDS_READ_DONE});
     Key(Qt::Key_W, Qt::ControlModifier);
@@ -73,7 +75,7 @@ TEST_F(ReadWrite, MenuAndShortcutReachTheCommands) {
     EXPECT_EQ(Messages(), (std::vector<int>{IDS_READ_DONE, IDS_WRITE_DONE, IDS_WRITE_DONE, IDS_WRITE_DONE}));
 }
 
-TEST_F(ReadWrite, WriteSendsTheEditedSettingsAndVerifiesThem) {
+TEST_P(ReadWrite, WriteSendsTheEditedSettingsAndVerifiesThem) {
     ReadOk();
     Move(IDC_RPM1_SLIDER, 2500);
     Move(IDC_GOVERNOR_GAIN_SLIDER, 70);  // reaches the image with the write
@@ -97,7 +99,7 @@ TEST_F(ReadWrite, WriteSendsTheEditedSettingsAndVerifiesThem) {
     EXPECT_EQ(FrameFlags(), flags) << "the verifying read-out follows the closing frame";
 }
 
-TEST_F(ReadWrite, WriteClampsGainAndResponseBeforeSending) {
+TEST_P(ReadWrite, WriteClampsGainAndResponseBeforeSending) {
     ReadOk();
     dlg().m_controlResponse = -1;
     dlg().UpdateData(false);  // no response button checked
@@ -110,7 +112,7 @@ TEST_F(ReadWrite, WriteClampsGainAndResponseBeforeSending) {
 }
 
 // Every failure ends in one message chosen by its kind; nothing else changes.
-TEST_F(ReadWrite, FailuresMapToTheirMessage) {
+TEST_P(ReadWrite, FailuresMapToTheirMessage) {
     enum class Op { Read, Write };
     struct Case {
         const char* name;
@@ -118,20 +120,22 @@ TEST_F(ReadWrite, FailuresMapToTheirMessage) {
         int arg;
         Op op;
         int message;
+        bool adapterOnly = false;  // a fault of the D2XX library itself
     };
     const Case cases[] = {
         {"no governor, read", GOVSIM_FAULT_GOVERNOR_ABSENT, 1, Op::Read, IDS_READ_ERROR},
         {"no governor, write", GOVSIM_FAULT_GOVERNOR_ABSENT, 1, Op::Write, IDS_WRITE_ERROR},
         {"foreign model, read", GOVSIM_FAULT_MODEL_CODE, 0x8E, Op::Read, IDS_INCOMPATIBLE},
         {"foreign model, write", GOVSIM_FAULT_MODEL_CODE, 0x8E, Op::Write, IDS_INCOMPATIBLE},
-        {"purge fails, read", GOVSIM_FAULT_PURGE_FAILS, 1, Op::Read, IDS_ADAPTER_FAULT},
-        {"purge fails, write", GOVSIM_FAULT_PURGE_FAILS, 1, Op::Write, IDS_ADAPTER_FAULT},
-        {"preamble write fails", GOVSIM_FAULT_WRITE_FAILS, 1, Op::Read, IDS_READ_ERROR},
-        {"page write fails", GOVSIM_FAULT_WRITE_FAILS, 3, Op::Write, IDS_WRITE_ERROR},
+        {"purge fails, read", GOVSIM_FAULT_PURGE_FAILS, 1, Op::Read, IDS_ADAPTER_FAULT, true},
+        {"purge fails, write", GOVSIM_FAULT_PURGE_FAILS, 1, Op::Write, IDS_ADAPTER_FAULT, true},
+        {"preamble write fails", GOVSIM_FAULT_WRITE_FAILS, 1, Op::Read, IDS_READ_ERROR, true},
+        {"page write fails", GOVSIM_FAULT_WRITE_FAILS, 3, Op::Write, IDS_WRITE_ERROR, true},
         {"broken answer, read", GOVSIM_FAULT_BROKEN_CHECKSUM, 1, Op::Read, IDS_READ_ERROR},
         {"governor keeps its old settings", GOVSIM_FAULT_IGNORE_PAGES, 1, Op::Write, IDS_WRITE_ERROR},
     };
     for (const Case& c : cases) {
+        if (c.adapterOnly && Serial()) continue;
         SCOPED_TRACE(c.name);
         prompter_.shown.clear();
         OpenWindow();
@@ -165,5 +169,40 @@ TEST_F(ReadWrite, FailuresMapToTheirMessage) {
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     }
 }
+
+// A serial port that hangs up in the middle is a link failure like the
+// adapter's: one message, nothing changed.
+TEST_P(ReadWrite, LinkGoneBeforeAWriteIsReportedOnce) {
+    ReadOk();
+    Move(IDC_RPM1_SLIDER, 3000);
+    BreakLink();
+    Click(IDC_WRITE);
+    EXPECT_EQ(Messages(), std::vector<int>{IDS_WRITE_ERROR});
+    EXPECT_EQ(SimMemory()[32] | (SimMemory()[33] << 8), 2000) << "the governor kept its settings";
+}
+
+// Read, kept in a file, changed on the governor, then the file written back:
+// the governor holds what it held when the file was made.
+TEST_P(ReadWrite, SettingsKeptInAFileGoBackToTheGovernor) {
+    ReadOk();
+    const auto original = SimMemory();
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("governor.edt"));
+    prompter_.files.push_back({true, path, QStringLiteral("governor.edt")});
+    dlg().MenuCommand(ID_FILE_SAVE_AS)->trigger();
+    Move(IDC_RPM1_SLIDER, 3500);
+    Click(IDC_WRITE);
+    ASSERT_EQ(SimMemory()[32] | (SimMemory()[33] << 8), 3500);
+
+    prompter_.files.push_back({true, path, QStringLiteral("governor.edt")});
+    dlg().MenuCommand(ID_FILE_OPEN)->trigger();
+    Click(IDC_WRITE);
+
+    EXPECT_EQ(Messages(), (std::vector<int>{IDS_WRITE_DONE, IDS_WRITE_DONE}));
+    const auto memory = SimMemory();
+    for (std::size_t b = 6; b <= 83; ++b) EXPECT_EQ(memory[b], original[b]) << "byte " << b;
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, ReadWrite, TAVRIN_EACH_LINK, LinkName);
 
 }  // namespace

@@ -2,7 +2,10 @@
 
 // Reading the simulated governor's log from tests.
 
+#include <algorithm>
 #include <array>
+#include <chrono>
+#include <thread>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -30,13 +33,44 @@ inline std::vector<SimRecord> SimLog() {
     return out;
 }
 
+// True while the host reaches the simulated governor through a serial port
+// (the pseudo-terminal): the line then arrives in whatever pieces the
+// terminal hands over, not one piece per write call.
+inline bool& SimLineIsSerial() {
+    static bool serial = false;
+    return serial;
+}
+
+// The bytes of `line` cut where the host's writes end: a command frame
+// (0x9F, 17 bytes), an S.BUS frame (0x0F, 25 bytes), or a run of other bytes
+// (the read's preamble).
+inline std::vector<std::vector<std::uint8_t>> SplitIntoWrites(const std::vector<std::uint8_t>& line) {
+    std::vector<std::vector<std::uint8_t>> out;
+    std::size_t pos = 0;
+    while (pos < line.size()) {
+        std::size_t size = 0;
+        if (line[pos] == 0x9F) size = 17;
+        if (line[pos] == 0x0F) size = 25;
+        if (size == 0) {
+            while (pos + size < line.size() && line[pos + size] != 0x9F && line[pos + size] != 0x0F) ++size;
+        }
+        size = std::min(size, line.size() - pos);
+        out.emplace_back(line.begin() + static_cast<std::ptrdiff_t>(pos), line.begin() + static_cast<std::ptrdiff_t>(pos + size));
+        pos += size;
+    }
+    return out;
+}
+
 // What the host wrote, one entry per write call.
 inline std::vector<std::vector<std::uint8_t>> SimWrites() {
     std::vector<std::vector<std::uint8_t>> out;
+    std::vector<std::uint8_t> line;
     for (const auto& r : SimLog()) {
-        if (r.record.kind == GOVSIM_LOG_TX) out.push_back(r.data);
+        if (r.record.kind != GOVSIM_LOG_TX) continue;
+        out.push_back(r.data);
+        line.insert(line.end(), r.data.begin(), r.data.end());
     }
-    return out;
+    return SimLineIsSerial() ? SplitIntoWrites(line) : out;
 }
 
 // D2XX calls in order, as "FT_Name detail".
@@ -95,12 +129,18 @@ inline std::array<std::uint8_t, GOVSIM_IMAGE_SIZE> SimMemory() {
     return m;
 }
 
-// Records every wait instead of spending it; restores the real one on scope exit.
+// Records every wait instead of spending it; restores the real one on scope
+// exit. Over a real terminal (settle()), a wait also lets up to 50 ms pass, so
+// that what is on its way through the terminal has arrived when the program
+// goes on, as it has after the full wait on a real line.
 class RecordedSleeps {
 public:
     RecordedSleeps() {
         waits().clear();
-        previous_ = platform::SetSleepFunction([](unsigned long ms) { waits().push_back(ms); });
+        previous_ = platform::SetSleepFunction([](unsigned long ms) {
+            waits().push_back(ms);
+            if (settle()) std::this_thread::sleep_for(std::chrono::milliseconds(std::min(ms, 50UL)));
+        });
     }
     ~RecordedSleeps() { platform::SetSleepFunction(previous_); }
     RecordedSleeps(const RecordedSleeps&) = delete;
@@ -109,6 +149,10 @@ public:
     static std::vector<unsigned long>& waits() {
         static std::vector<unsigned long> w;
         return w;
+    }
+    static bool& settle() {
+        static bool s = false;
+        return s;
     }
 
 private:
