@@ -4,7 +4,11 @@
 // line give Tavrin's figures), and a bare reference thread sleeps to absolute
 // 50 ms deadlines of the monotonic clock and notes when it wakes.
 //
-//   sbus_period [seconds per run, default 20] [--watch]
+//   sbus_period [seconds per run, default 20] [--watch] [--serial]
+//
+// --serial sends the frames through a serial port instead of the D2XX
+// library: the simulator's pseudo-terminal, served by its own thread, as
+// Tavrin's --port reaches a /dev/ttyUSB* (Linux only).
 //
 // Three runs: an idle machine, one core kept busy, every core kept busy.
 // --watch adds a thread that wakes every 50 ms and does nothing, as a window
@@ -29,6 +33,8 @@
 
 #include "govsim.h"
 #include "link/CTX8.h"
+#include "link/Link.h"
+#include "link/SerialPort.h"
 #include "platform/PeriodicTimer.h"
 #include "protocol/Sbus.h"
 
@@ -157,22 +163,42 @@ void Run(const char* name, int seconds, unsigned busyCores, bool watch) {
 int main(int argc, char** argv) {
     int seconds = 20;
     bool watch = false;
+    bool serial = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--watch") == 0) watch = true;
+        else if (std::strcmp(argv[i], "--serial") == 0) serial = true;
         else seconds = std::max(1, std::atoi(argv[i]));
     }
     govsim_reset();
     govsim_set_time_mode(GOVSIM_REALTIME);
     try {
-        g_adapter.Bind();
-        g_adapter.Open();
+        if (serial) {
+#if defined(_WIN32)
+            std::fprintf(stderr, "--serial: no serial port on this system\n");
+            return 1;
+#else
+            char path[128] = {};
+            if (govsim_pty_open(path, sizeof path) != 0) {
+                std::fprintf(stderr, "no pseudo-terminal for the simulated governor\n");
+                return 1;
+            }
+            g_serialPort.SetPath(path);
+            g_serialPort.Open();
+            UseLink(g_serialPort);
+#endif
+        } else {
+            g_adapter.Bind();
+            g_adapter.Open();
+        }
     } catch (const CTX8::ConnectionError&) {
-        std::fprintf(stderr, "the simulated adapter (%s) did not load or open\n", D2xxLibraryFileName());
+        std::fprintf(stderr, "the simulated adapter (%s) did not load or open\n",
+                     serial ? "pseudo-terminal" : D2xxLibraryFileName());
         return 1;
     }
     g_sbusChannels[2].store(1024);
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    std::printf("S.BUS output, %d s per run, target period %.0f ms, %u cores%s\n", seconds, kPeriodMs, cores,
+    std::printf("S.BUS output over %s, %d s per run, target period %.0f ms, %u cores%s\n",
+                serial ? "a serial port" : "the D2XX library", seconds, kPeriodMs, cores,
                 watch ? ", with a 50 ms watch thread" : "");
     Run("idle machine", seconds, 0, watch);
     std::printf("  timer thread scheduling: %s\n", platform::PlatformTimerScheduling());
