@@ -124,55 +124,53 @@ void SerialPort::Close() noexcept {
     m_fd = -1;
 }
 
-void SerialPort::Read(unsigned char* buffer, unsigned long count) {
-    const auto failed = [this](int error) {
-        return CTX8::ReadError({Kind::PortCallFailed, "read", FT_OK, error, m_path});
-    };
-    if (m_fd < 0) throw failed(EBADF);
-    const auto deadline = Clock::now() + std::chrono::milliseconds(kTimeoutMs);
-    unsigned long got = 0;
-    while (got < count) {
-        // Raw with VMIN and VTIME 0, a read without data gives 0, not EAGAIN.
-        const ssize_t n = ::read(m_fd, buffer + got, count - got);
+namespace {
+
+// Moves `count` bytes with `transfer` (read or write), waiting for `events`
+// until `deadline`: the bytes moved, fewer at the time-out. 0 from the
+// transfer means nothing there now (a raw read with VMIN and VTIME 0 gives 0,
+// not EAGAIN). A failure or a hang-up throws what `failed` makes of its error.
+template <typename Transfer, typename Failed>
+unsigned long Move(int fd, short events, unsigned long count, const Transfer& transfer, const Failed& failed) {
+    if (fd < 0) throw failed(EBADF);
+    const auto deadline = Clock::now() + std::chrono::milliseconds(SerialPort::kTimeoutMs);
+    unsigned long done = 0;
+    while (done < count) {
+        const ssize_t n = transfer(done);
         if (n > 0) {
-            got += static_cast<unsigned long>(n);
+            done += static_cast<unsigned long>(n);
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && errno != EAGAIN) throw failed(errno);  // EIO: the other end is gone
-        pollfd p{m_fd, POLLIN, 0};
+        pollfd p{fd, events, 0};
         const int ready = ::poll(&p, 1, Remaining(deadline));
-        if (ready == 0) break;  // the time-out: a short count, as D2XX gives it
+        if (ready == 0) break;
         if (ready < 0 && errno != EINTR) throw failed(errno);
         if (ready > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
             throw failed((p.revents & POLLNVAL) != 0 ? EBADF : EIO);  // hung up: unplugged
         }
     }
+    return done;
+}
+
+}  // namespace
+
+void SerialPort::Read(unsigned char* buffer, unsigned long count) {
+    const auto failed = [this](int error) {
+        return CTX8::ReadError({Kind::PortCallFailed, "read", FT_OK, error, m_path});
+    };
+    // A short count is the time-out, as D2XX gives it; the caller judges the content.
+    Move(m_fd, POLLIN, count, [&](unsigned long done) { return ::read(m_fd, buffer + done, count - done); }, failed);
 }
 
 void SerialPort::Write(const unsigned char* data, unsigned long count) {
     const auto failed = [this](int error) {
         return CTX8::WriteError({Kind::PortCallFailed, "write", FT_OK, error, m_path});
     };
-    if (m_fd < 0) throw failed(EBADF);
-    const auto deadline = Clock::now() + std::chrono::milliseconds(kTimeoutMs);
-    unsigned long sent = 0;
-    while (sent < count) {
-        const ssize_t n = ::write(m_fd, data + sent, count - sent);
-        if (n > 0) {
-            sent += static_cast<unsigned long>(n);
-            continue;
-        }
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && errno != EAGAIN) throw failed(errno);
-        pollfd p{m_fd, POLLOUT, 0};
-        const int ready = ::poll(&p, 1, Remaining(deadline));
-        if (ready == 0) throw failed(ETIMEDOUT);
-        if (ready < 0 && errno != EINTR) throw failed(errno);
-        if (ready > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
-            throw failed((p.revents & POLLNVAL) != 0 ? EBADF : EIO);
-        }
-    }
+    const auto sent =
+        Move(m_fd, POLLOUT, count, [&](unsigned long done) { return ::write(m_fd, data + done, count - done); }, failed);
+    if (sent < count) throw failed(ETIMEDOUT);
 }
 
 void SerialPort::Purge() {
