@@ -28,12 +28,17 @@ FileResult ReadPrefix(const std::filesystem::path& path, std::span<std::uint8_t>
 
 // Replaces the file's contents with `data`. An existing target must be a
 // regular file the user may write (CannotOpen otherwise, and it is left as it
-// is). The bytes go to a new file in the same folder, which takes the old
-// one's place, with its permissions (and owner where allowed), only once all
-// of them are written and flushed; on failure the old file is exactly as it
-// was. A file with several hard links, or one whose folder takes no new file
-// or whose disk has no room for a second copy, is rewritten in place instead:
-// the bytes over the old ones, then the length. A link is followed.
+// is; what is no regular file is not even opened). The bytes go to a new file
+// in the same folder, which takes the old one's place, with its permissions,
+// owner and group, only once all of them are written and flushed; on failure
+// the old file is exactly as it was. Where a new copy could not be the same
+// file, it is rewritten in place instead (the bytes over the old ones, then
+// the length): several hard links, an access-control list or extended
+// attributes, an owner or group the copy cannot be given, a folder that takes
+// no new file or a disk with no room for one (for lack of rights or space; any
+// other failure touches nothing), a copy that cannot take the old one's place.
+// Links are followed, relative to their own folders; a dangling link names the
+// file to create, and a loop is CannotOpen.
 FileResult ReplaceContents(const std::filesystem::path& path, std::span<const std::uint8_t> data);
 
 // Makes a new file holding exactly `data`, never replacing anything: the bytes

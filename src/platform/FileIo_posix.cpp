@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -38,12 +39,19 @@ private:
 };
 
 // Opens without ever blocking (a FIFO would wait for its other end) and keeps
-// only a regular file; anything else is refused as not openable.
+// only a regular file; anything else is refused as not openable. What is not
+// a regular file is refused before it is opened: opening alone wakes a FIFO's
+// reader, toggles a terminal's modem lines, rewinds a tape.
 int OpenRegular(const char* path, int flags) {
+    struct stat before{};
+    if (::stat(path, &before) == 0 && !S_ISREG(before.st_mode)) {
+        errno = EINVAL;
+        return -1;
+    }
     const int fd = ::open(path, flags | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return -1;
     struct stat st{};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {  // swapped since the stat
         ::close(fd);
         errno = EINVAL;
         return -1;
@@ -105,6 +113,47 @@ int CreateTemporary(const std::filesystem::path& folder, std::filesystem::path& 
     return -1;
 }
 
+// A file whose access-control list or extended attributes a new copy would
+// not carry over. A security label is set by the system on any new file.
+bool HasExtendedAttributes(int fd) {
+    const ssize_t size = ::flistxattr(fd, nullptr, 0);
+    if (size <= 0) return false;
+    std::string names(static_cast<std::size_t>(size), '\0');
+    const ssize_t got = ::flistxattr(fd, names.data(), names.size());
+    if (got <= 0) return true;  // changed meanwhile: there are some
+    for (std::size_t at = 0; at < static_cast<std::size_t>(got);) {
+        const std::string name(names.c_str() + at);
+        if (name.rfind("security.", 0) != 0) return true;
+        at += name.size() + 1;
+    }
+    return false;
+}
+
+// Where a save through `requested` goes: the end of its chain of symbolic
+// links, each read relative to its own folder, as open(O_CREAT) would follow
+// it; a link whose target does not exist yet names the file to create. False
+// for a loop or a chain too long.
+bool FollowLinks(const std::filesystem::path& requested, std::filesystem::path& path) {
+    constexpr int kMaxLinks = 40;  // the kernel's own bound
+    path = requested;
+    for (int i = 0; i <= kMaxLinks; ++i) {
+        struct stat st{};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+        std::string target(static_cast<std::size_t>(PATH_MAX), '\0');
+        const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+        if (n < 0 || static_cast<std::size_t>(n) >= target.size()) return false;
+        target.resize(static_cast<std::size_t>(n));
+        const std::filesystem::path next(target);
+        path = next.is_absolute() ? next : path.parent_path() / next;
+    }
+    return false;
+}
+
+// Temporary files that cannot be made for these reasons leave writing in place.
+bool NoRoomForACopy(int error) {
+    return error == EACCES || error == EPERM || error == EROFS || IsNoSpace(error);
+}
+
 }  // namespace
 
 bool PathExists(const std::filesystem::path& path) {
@@ -134,41 +183,46 @@ FileResult ReadPrefix(const std::filesystem::path& path, std::span<std::uint8_t>
 }
 
 FileResult ReplaceContents(const std::filesystem::path& requested, std::span<const std::uint8_t> data) {
-    // Through a link, the file it names is replaced, not the link.
-    std::filesystem::path path = requested;
-    char resolved[PATH_MAX];
-    struct stat linkStat{};
-    if (::lstat(requested.c_str(), &linkStat) == 0 && S_ISLNK(linkStat.st_mode) &&
-        ::realpath(requested.c_str(), resolved) != nullptr) {
-        path = resolved;
-    }
+    // Through a link, the file it names is written, not the link; a dangling
+    // link names the file to create.
+    std::filesystem::path path;
+    if (!FollowLinks(requested, path)) return FileResult::CannotOpen;
     const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
 
     // An existing target must be a regular file the user may write, exactly as
     // a plain open for writing would demand. The handle is kept for writing in
-    // place when no new copy can be made.
+    // place when the new copy cannot take its place as the old one was.
     struct stat old{};
     const bool exists = ::stat(path.c_str(), &old) == 0;
+    if (!exists && errno != ENOENT) return FileResult::CannotOpen;
     const Fd target(exists ? OpenRegular(path.c_str(), O_WRONLY) : -1);
     if (exists) {
         if (target.get() < 0 || ::fstat(target.get(), &old) != 0) return FileResult::CannotOpen;
-        // Hard links keep sharing one file only if it is rewritten where it is.
-        if (old.st_nlink > 1) return WriteInPlace(target.get(), data);
+        // Hard links keep sharing one file, and an access-control list or
+        // extended attributes stay, only if it is rewritten where it is.
+        if (old.st_nlink > 1 || HasExtendedAttributes(target.get())) return WriteInPlace(target.get(), data);
     }
 
     std::filesystem::path temporary;
     Fd file(CreateTemporary(folder, temporary));
     if (file.get() < 0) {
-        // No new file can be made here (a folder the user may not write, or no
-        // space for it): the existing file is rewritten in place.
-        return exists ? WriteInPlace(target.get(), data) : FileResult::CannotOpen;
+        // No new file can be made here (a folder the user may not write, no
+        // space for it): the existing file is rewritten in place. Any other
+        // failure touches nothing.
+        return exists && NoRoomForACopy(errno) ? WriteInPlace(target.get(), data) : FileResult::CannotOpen;
     }
     const auto discard = [&] { ::unlink(temporary.c_str()); };
 
     if (exists) {
-        // The old file's owner, group and permissions, as far as the system allows.
-        if (::fchown(file.get(), old.st_uid, old.st_gid) != 0) {
-            static_cast<void>(::fchown(file.get(), static_cast<uid_t>(-1), old.st_gid));
+        // The copy must be the old file's owner's and group's, with its
+        // permissions; where the system does not allow that, the file is
+        // rewritten in place rather than handed to whoever saved it.
+        struct stat made{};
+        const bool sameOwner = ::fstat(file.get(), &made) == 0 && made.st_uid == old.st_uid && made.st_gid == old.st_gid;
+        if (!sameOwner && ::fchown(file.get(), old.st_uid, old.st_gid) != 0) {
+            file.Close();
+            discard();
+            return WriteInPlace(target.get(), data);
         }
         ::fchmod(file.get(), old.st_mode & 07777);
     }
@@ -178,9 +232,11 @@ FileResult ReplaceContents(const std::filesystem::path& requested, std::span<con
         return FromErrno(error);
     }
     if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        // The copy cannot take the old one's place (a sticky folder, a mount
+        // point, some network shares), but the file itself may be written.
         const int error = errno;
         discard();
-        return FromErrno(error);
+        return exists ? WriteInPlace(target.get(), data) : FromErrno(error);
     }
     SyncFolder(folder);
     return FileResult::Ok;

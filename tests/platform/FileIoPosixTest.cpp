@@ -4,13 +4,18 @@
 #include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/resource.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <functional>
+#include <thread>
 
 #include "platform/FileIoFixture.h"
 
@@ -198,6 +203,176 @@ TEST_F(FileIoPosixTest, FullFileSystem) {
     EXPECT_EQ(platform::ReplaceContents(mountPoint / "other.edt", kNew), FileResult::CannotOpen);
     EXPECT_EQ(platform::ReplaceContents(existing, kOld), FileResult::Ok) << "still rewritten in place";
     EXPECT_EQ(Read(existing), kOld);
+}
+
+// Saving as an ordinary user onto files others set up: whatever the user may
+// write is saved, and the file keeps its owner, group and mode (rewritten in
+// place where a new copy could not be the same).
+TEST_F(FileIoPosixTest, SaveKeepsOwnerGroupAndModeOfOthersFiles) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root, to set up another user's files";
+    struct Case {
+        const char* name;
+        uid_t owner;
+        gid_t group;
+        mode_t fileMode;
+        mode_t folderMode;
+    };
+    const Case cases[] = {
+        // rename() refuses: the folder is sticky and the file is root's
+        {"another's file in a sticky folder", 0, 0, 0666, 01777},
+        // the copy could not be given root as owner
+        {"another's file, writable through its group", 0, kNogroup, 0664, 0777},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto sub = PathOf(c.name);
+        ASSERT_TRUE(std::filesystem::create_directory(sub));
+        ASSERT_EQ(::chmod(sub.c_str(), c.folderMode), 0);
+        const auto path = sub / "settings.edt";
+        Write(path, kOld);
+        ASSERT_EQ(::chown(path.c_str(), c.owner, c.group), 0);
+        ASSERT_EQ(::chmod(path.c_str(), c.fileMode), 0);
+        const struct stat before = StatOf(path);
+
+        EXPECT_EQ(AsUser([&] { return platform::ReplaceContents(path, kNew); }), FileResult::Ok);
+
+        const struct stat after = StatOf(path);
+        EXPECT_EQ(Read(path), kNew);
+        EXPECT_EQ(after.st_uid, c.owner);
+        EXPECT_EQ(after.st_gid, c.group);
+        EXPECT_EQ(after.st_mode & 07777, c.fileMode);
+        EXPECT_EQ(after.st_ino, before.st_ino) << "rewritten where it is";
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(sub), std::filesystem::directory_iterator()), 1)
+            << "no temporary file left";
+    }
+}
+
+// An access-control list and extended attributes stay with the file.
+TEST_F(FileIoPosixTest, AclAndExtendedAttributesStay) {
+    const auto acl = PathOf("acl.edt");
+    const auto attributes = PathOf("xattr.edt");
+    Write(acl, kOld);
+    Write(attributes, kOld);
+    ASSERT_EQ(::chmod(acl.c_str(), 0640), 0);
+    const std::string setfacl = "setfacl -m u:65534:rw '" + acl.string() + "'";
+    if (std::system(setfacl.c_str()) != 0) GTEST_SKIP() << "no setfacl, or no ACLs on this file system";
+    if (::setxattr(attributes.c_str(), "user.tavrin", "kept", 4, 0) != 0) {
+        GTEST_SKIP() << "no user attributes on this file system (" << std::strerror(errno) << ")";
+    }
+    const auto attribute = [](const std::filesystem::path& path, const char* name) {
+        char value[256] = {};
+        const ssize_t n = ::getxattr(path.c_str(), name, value, sizeof value);
+        return n < 0 ? std::string() : std::string(value, static_cast<std::size_t>(n));
+    };
+    const std::string aclBefore = attribute(acl, "system.posix_acl_access");
+    ASSERT_FALSE(aclBefore.empty());
+    const mode_t modeBefore = StatOf(acl).st_mode;
+
+    ASSERT_EQ(platform::ReplaceContents(acl, kNew), FileResult::Ok);
+    ASSERT_EQ(platform::ReplaceContents(attributes, kNew), FileResult::Ok);
+
+    EXPECT_EQ(Read(acl), kNew);
+    EXPECT_EQ(attribute(acl, "system.posix_acl_access"), aclBefore);
+    EXPECT_EQ(StatOf(acl).st_mode, modeBefore) << "no access gained through the mode bits";
+    EXPECT_EQ(Read(attributes), kNew);
+    EXPECT_EQ(attribute(attributes, "user.tavrin"), "kept");
+}
+
+// Links are followed as open(O_CREAT) follows them, each relative to its own
+// folder; the links themselves stay links, and a loop is refused untouched.
+TEST_F(FileIoPosixTest, LinksStayLinks) {
+    const auto isLink = [](const std::filesystem::path& path) { return std::filesystem::is_symlink(path); };
+    // A dangling link: its target is created.
+    ASSERT_EQ(::symlink("created.edt", PathOf("dangling.edt").c_str()), 0);
+    EXPECT_EQ(platform::ReplaceContents(PathOf("dangling.edt"), kNew), FileResult::Ok);
+    EXPECT_TRUE(isLink(PathOf("dangling.edt")));
+    EXPECT_EQ(Read(PathOf("created.edt")), kNew);
+
+    // A chain through another folder: a -> sub/b -> c (relative to sub/).
+    ASSERT_TRUE(std::filesystem::create_directory(PathOf("sub")));
+    Write(PathOf("sub/c.edt"), kOld);
+    ASSERT_EQ(::symlink("c.edt", PathOf("sub/b.edt").c_str()), 0);
+    ASSERT_EQ(::symlink("sub/b.edt", PathOf("a.edt").c_str()), 0);
+    EXPECT_EQ(platform::ReplaceContents(PathOf("a.edt"), kNew), FileResult::Ok);
+    EXPECT_TRUE(isLink(PathOf("a.edt")));
+    EXPECT_TRUE(isLink(PathOf("sub/b.edt")));
+    EXPECT_EQ(Read(PathOf("sub/c.edt")), kNew);
+
+    // A loop, and a link into a folder that does not exist.
+    ASSERT_EQ(::symlink("loop2.edt", PathOf("loop1.edt").c_str()), 0);
+    ASSERT_EQ(::symlink("loop1.edt", PathOf("loop2.edt").c_str()), 0);
+    ASSERT_EQ(::symlink("nowhere/x.edt", PathOf("unreachable.edt").c_str()), 0);
+    for (const char* name : {"loop1.edt", "unreachable.edt"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(platform::ReplaceContents(PathOf(name), kNew), FileResult::CannotOpen);
+        EXPECT_TRUE(isLink(PathOf(name)));
+    }
+    EXPECT_TRUE(isLink(PathOf("loop2.edt")));
+}
+
+// A FIFO is refused before it is opened: a reader waiting at it never wakes.
+TEST_F(FileIoPosixTest, FifoWithAWaitingReaderIsNotWoken) {
+    const auto fifo = PathOf("fifo.edt");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+    std::atomic<bool> woken{false};
+    std::thread reader([&] {
+        const int fd = ::open(fifo.c_str(), O_RDONLY);  // waits for a writer
+        woken = true;
+        if (fd >= 0) ::close(fd);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the reader is waiting
+
+    std::array<std::uint8_t, 85> buffer{};
+    EXPECT_EQ(platform::ReplaceContents(fifo, kNew), FileResult::CannotOpen);
+    EXPECT_EQ(platform::ReadPrefix(fifo, buffer), FileResult::CannotOpen);
+    EXPECT_FALSE(platform::CanOpenForReading(fifo));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(woken) << "the FIFO was opened";
+
+    // Lets a reader still waiting go (one that was woken has gone already).
+    const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    reader.join();
+    if (writer >= 0) ::close(writer);
+}
+
+// A temporary file that cannot be made for any reason but rights or space
+// leaves everything as it was: here the process may open no more files.
+TEST_F(FileIoPosixTest, OtherTemporaryFileFailuresTouchNothing) {
+    const auto path = PathOf("settings.edt");
+    Write(path, kOld);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // One more descriptor may be opened: the target, not the copy.
+        const int lowest = ::dup(0);
+        ::close(lowest);
+        const rlimit limit{static_cast<rlim_t>(lowest + 1), static_cast<rlim_t>(lowest + 1)};
+        if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) ::_exit(100);
+        ::_exit(static_cast<int>(platform::ReplaceContents(path, kNew)));
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) < 100);
+    EXPECT_EQ(static_cast<FileResult>(WEXITSTATUS(status)), FileResult::CannotOpen);
+    EXPECT_EQ(Read(path), kOld);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), std::filesystem::directory_iterator()), 1);
+}
+
+// A file that is a mount point cannot be replaced by a rename, but written.
+TEST_F(FileIoPosixTest, FileThatIsAMountPointIsWrittenInPlace) {
+    const auto source = PathOf("source.edt");
+    const auto target = PathOf("target.edt");
+    Write(source, kOld);
+    Write(target, kOld);
+    if (::mount(source.c_str(), target.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+        GTEST_SKIP() << "cannot bind-mount here (" << std::strerror(errno) << ")";
+    }
+    struct Unmount {
+        std::filesystem::path at;
+        ~Unmount() { ::umount(at.c_str()); }
+    } unmount{target};
+    EXPECT_EQ(platform::ReplaceContents(target, kNew), FileResult::Ok);
+    EXPECT_EQ(Read(target), kNew);
+    EXPECT_EQ(Read(source), kNew) << "the mounted file itself was written";
 }
 
 }  // namespace
