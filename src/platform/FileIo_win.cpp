@@ -72,17 +72,34 @@ DWORD FillAndClose(Handle& file, std::span<const std::uint8_t> data) {
 }
 
 // A new file with a short name in `folder`: a long target name must not make
-// the temporary one too long.
+// the temporary one too long. Hidden while it exists, as Explorer shows the folder.
 HANDLE CreateTemporary(const std::filesystem::path& folder, std::filesystem::path& temporary) {
     static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
         temporary = folder / (L".tavrin-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
                               std::to_wstring(counter++) + L".tmp");
-        HANDLE h = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+        HANDLE h = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN,
                                nullptr);
         if (h != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return h;
     }
     return INVALID_HANDLE_VALUE;
+}
+
+// The file a link names in the end, symbolic links and junctions followed;
+// empty when it cannot be told.
+std::filesystem::path FinalPath(const std::filesystem::path& path) {
+    const Handle h(CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!h.valid()) return {};
+    std::wstring final(MAX_PATH, L'\0');
+    DWORD n = GetFinalPathNameByHandleW(h.get(), final.data(), static_cast<DWORD>(final.size()), FILE_NAME_NORMALIZED);
+    if (n >= final.size()) {
+        final.resize(n + 1);
+        n = GetFinalPathNameByHandleW(h.get(), final.data(), static_cast<DWORD>(final.size()), FILE_NAME_NORMALIZED);
+    }
+    if (n == 0 || n >= final.size()) return {};
+    final.resize(n);
+    return final;
 }
 
 }  // namespace
@@ -111,7 +128,16 @@ FileResult ReadPrefix(const std::filesystem::path& path, std::span<std::uint8_t>
     return FileResult::Ok;
 }
 
-FileResult ReplaceContents(const std::filesystem::path& path, std::span<const std::uint8_t> data) {
+FileResult ReplaceContents(const std::filesystem::path& requested, std::span<const std::uint8_t> data) {
+    // Through a link, the file it names is written, not the link.
+    const DWORD requestedAttributes = GetFileAttributesW(requested.c_str());
+    const bool link = requestedAttributes != INVALID_FILE_ATTRIBUTES && (requestedAttributes & FILE_ATTRIBUTE_REPARSE_POINT);
+    const std::filesystem::path path = link ? FinalPath(requested) : requested;
+    if (path.empty()) {
+        // A link whose end cannot be told is written through, in place.
+        const Handle through(OpenRegular(requested, GENERIC_WRITE));
+        return through.valid() ? WriteInPlace(through.get(), data) : FileResult::CannotOpen;
+    }
     const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : L".";
 
     // An existing target must be a file the user may write: a read-only one is
@@ -144,19 +170,48 @@ FileResult ReplaceContents(const std::filesystem::path& path, std::span<const st
         return FromError(error);
     }
 
-    // The rename cannot replace a file that is open, ours included.
+    if (!exists) {
+        if (!MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH)) {
+            error = GetLastError();
+            discard();
+            return FromError(error);
+        }
+        SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);  // no longer hidden
+        return FileResult::Ok;
+    }
+    // The copy takes the old file's identity: its security (owner, ACL), its
+    // streams and its creation time; its attributes are set back as they were.
+    // It cannot replace a file that is open, ours included, nor one another
+    // program holds without letting it go: that one is written in place.
     target.Close();
-    if (!MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        error = GetLastError();
+    if (const Handle probe(CreateFileW(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                       nullptr, OPEN_EXISTING, 0, nullptr));
+        !probe.valid()) {
         discard();
-        // Held open by another program that lets others write: written in place.
-        if (exists && (error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION)) {
+        target.Reset(OpenRegular(path, GENERIC_WRITE));
+        if (!target.valid()) return FileResult::CannotOpen;
+        return WriteInPlace(target.get(), data);
+    }
+    if (!ReplaceFileW(path.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
+        error = GetLastError();
+        if (!PathExists(path)) {
+            // The old file went but the copy did not take its name: the copy,
+            // which holds the data, takes it now, or stays where it is.
+            if (!MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH)) return FromError(GetLastError());
+            SetFileAttributesW(path.c_str(), attributes == 0 ? FILE_ATTRIBUTE_NORMAL : attributes);
+            return FileResult::Ok;
+        }
+        discard();
+        // Held open by another program that lets others write, or no way to
+        // take its place: written in place where the file may be written.
+        if (error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION || error == ERROR_UNABLE_TO_REMOVE_REPLACED) {
             target.Reset(OpenRegular(path, GENERIC_WRITE));
             if (!target.valid()) return FileResult::CannotOpen;
             return WriteInPlace(target.get(), data);
         }
         return FromError(error);
     }
+    SetFileAttributesW(path.c_str(), attributes == 0 ? FILE_ATTRIBUTE_NORMAL : attributes);
     return FileResult::Ok;
 }
 

@@ -41,6 +41,36 @@ TEST_F(FileIoTest, FileHeldOpenByAnotherProgram) {
     }
 }
 
+// The saved file keeps its attributes, and no hidden temporary file is left.
+TEST_F(FileIoTest, SavedFileKeepsItsAttributes) {
+    const auto path = PathOf("attributes.edt");
+    Write(path, kOld);
+    const DWORD set = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE;
+    ASSERT_TRUE(SetFileAttributesW(path.c_str(), set));
+    EXPECT_EQ(platform::ReplaceContents(path, kNew), FileResult::Ok);
+    EXPECT_EQ(Read(path), kNew);
+    EXPECT_EQ(GetFileAttributesW(path.c_str()) & (set | FILE_ATTRIBUTE_READONLY), set);
+    EXPECT_EQ(Names(), std::vector<std::string>{"attributes.edt"});
+    // A new file is not hidden: only the temporary one was.
+    const auto fresh = PathOf("fresh.edt");
+    EXPECT_EQ(platform::ReplaceContents(fresh, kNew), FileResult::Ok);
+    EXPECT_EQ(GetFileAttributesW(fresh.c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
+}
+
+// Through a symbolic link, its target is saved and the link stays.
+TEST_F(FileIoTest, SymbolicLinkIsSavedThroughToItsTarget) {
+    const auto target = PathOf("target.edt");
+    const auto link = PathOf("link.edt");
+    Write(target, kOld);
+    if (!CreateSymbolicLinkW(link.c_str(), target.c_str(), SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE) ||
+        (GetFileAttributesW(link.c_str()) & FILE_ATTRIBUTE_REPARSE_POINT) == 0 || Read(link) != kOld) {
+        GTEST_SKIP() << "no symbolic links of Windows' own here (Wine makes the system's)";
+    }
+    EXPECT_EQ(platform::ReplaceContents(link, kNew), FileResult::Ok);
+    EXPECT_EQ(Read(target), kNew);
+    EXPECT_NE(GetFileAttributesW(link.c_str()) & FILE_ATTRIBUTE_REPARSE_POINT, 0u) << "still a link";
+}
+
 TEST_F(FileIoTest, DeviceNameIsNotAFile) {
     std::array<std::uint8_t, 85> buffer{};
     EXPECT_FALSE(platform::CanOpenForReading(L"\\\\.\\NUL"));
