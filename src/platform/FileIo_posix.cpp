@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -149,6 +150,20 @@ bool FollowLinks(const std::filesystem::path& requested, std::filesystem::path& 
     return false;
 }
 
+// Where hard links are refused (vfat, exFAT, some network mounts): a rename
+// that replaces nothing, or else the file made anew under its name, which
+// O_EXCL keeps from replacing anything. 0 or the errno.
+int MoveWithoutReplacing(const std::filesystem::path& temporary, const std::filesystem::path& path,
+                         std::span<const std::uint8_t> data) {
+    if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno == EEXIST) return EEXIST;
+    Fd direct(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    if (direct.get() < 0) return errno;
+    const int error = FillAndClose(direct, data);
+    if (error != 0) ::unlink(path.c_str());  // ours (O_EXCL), and never left half written
+    return error;
+}
+
 // Temporary files that cannot be made for these reasons leave writing in place.
 bool NoRoomForACopy(int error) {
     return error == EACCES || error == EPERM || error == EROFS || IsNoSpace(error);
@@ -250,7 +265,8 @@ FileResult CreateNewFile(const std::filesystem::path& path, std::span<const std:
     int error = FillAndClose(file, data);
     // link() takes the name only where there is none: nothing is replaced.
     if (error == 0 && ::link(temporary.c_str(), path.c_str()) != 0) error = errno;
-    ::unlink(temporary.c_str());
+    if (error == EPERM || error == EOPNOTSUPP || error == EMLINK) error = MoveWithoutReplacing(temporary, path, data);
+    ::unlink(temporary.c_str());  // gone already after a rename
     if (error == EEXIST) return FileResult::Exists;
     if (error != 0) return FromErrno(error);
     SyncFolder(folder);

@@ -1,7 +1,11 @@
 // File access cases that only a POSIX system has: FIFOs and devices, links,
 // owners and permissions, a full file system.
 #include <fcntl.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/resource.h>
@@ -12,6 +16,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstddef>
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -355,6 +360,51 @@ TEST_F(FileIoPosixTest, OtherTemporaryFileFailuresTouchNothing) {
     EXPECT_EQ(static_cast<FileResult>(WEXITSTATUS(status)), FileResult::CannotOpen);
     EXPECT_EQ(Read(path), kOld);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), std::filesystem::directory_iterator()), 1);
+}
+
+// In a child: from now on the system refuses hard links with EPERM, as vfat,
+// exFAT and some network mounts do, and also a rename without replacing
+// (EINVAL) when `noRename`. False when the filter cannot be set.
+bool RefuseHardLinks(bool noRename) {
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_link, 4, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_linkat, 3, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_renameat2, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, noRename ? (SECCOMP_RET_ERRNO | EINVAL) : SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM),
+    };
+    sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+// A file system without hard links still takes a new copy without replacing
+// anything: by a rename that replaces nothing, or by making the name anew.
+TEST_F(FileIoPosixTest, NewFileWithoutHardLinksReplacesNothing) {
+    for (const bool noRename : {false, true}) {
+        SCOPED_TRACE(noRename ? "no hard links, no exclusive rename" : "no hard links");
+        const auto fresh = PathOf(noRename ? "fresh2.edt" : "fresh1.edt");
+        const auto taken = PathOf(noRename ? "taken2.edt" : "taken1.edt");
+        Write(taken, kOld);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (!RefuseHardLinks(noRename)) ::_exit(100);
+            const int first = static_cast<int>(platform::CreateNewFile(fresh, kNew));
+            const int second = static_cast<int>(platform::CreateNewFile(taken, kNew));
+            ::_exit(first * 10 + second);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        if (WEXITSTATUS(status) == 100) GTEST_SKIP() << "no seccomp filter here";
+        EXPECT_EQ(WEXITSTATUS(status) / 10, static_cast<int>(FileResult::Ok));
+        EXPECT_EQ(WEXITSTATUS(status) % 10, static_cast<int>(FileResult::Exists));
+        EXPECT_EQ(Read(fresh), kNew);
+        EXPECT_EQ(Read(taken), kOld) << "nothing replaced";
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), std::filesystem::directory_iterator()), 4)
+        << "no temporary file left";
 }
 
 // A file that is a mount point cannot be replaced by a rename, but written.
