@@ -290,6 +290,10 @@
         <source>TMV-35 Files (*.edt)</source>
         <translation>TMV-35 Files (*.edt)</translation>
     </message>
+    <message>
+        <source>バックアップを開く(&amp;B)...</source>
+        <translation>Open &amp;Backup...</translation>
+    </message>
 </context>
 <context>
     <name>Strings</name>

@@ -37,6 +37,9 @@ int CorvanApp::Run(int& argc, char** argv) {
     QApplication::setOrganizationName(
         QString::fromUtf8("アプリケーション ウィザードで生成されたローカル アプリケーション"));
     ApplyLanguage(StartLanguage());
+    // Copies kept by earlier versions below the framework's key name move to
+    // where users find them.
+    CorvanDlg::MoveBackups(CorvanDlg::OldBackupFolder(), CorvanDlg::BackupFolder());
     const Arguments arguments = ParseArguments(QApplication::arguments());
     for (const QString& ignored : arguments.ignored) {
         std::fprintf(stderr, "%s: argument ignored: %s\n", qPrintable(QApplication::applicationName()),

@@ -43,6 +43,7 @@ const MenuEntry kMenu[] = {
     {nullptr, QT_TRANSLATE_NOOP("CorvanDlg", "初期化(&I)..."), ID_FILE_INITIALIZE, {}},
     {nullptr, nullptr, 0, {}},
     {nullptr, QT_TRANSLATE_NOOP("CorvanDlg", "開く(&O)...\tCtrl+O"), ID_FILE_OPEN, Qt::CTRL | Qt::Key_O},
+    {nullptr, QT_TRANSLATE_NOOP("CorvanDlg", "バックアップを開く(&B)..."), ID_FILE_OPEN_BACKUP, {}},
     {nullptr, nullptr, 0, {}},
     {nullptr, QT_TRANSLATE_NOOP("CorvanDlg", "保存(&S)\tCtrl+S"), ID_FILE_SAVE, Qt::CTRL | Qt::Key_S},
     {nullptr, QT_TRANSLATE_NOOP("CorvanDlg", "名前をつけて保存(&A)..."), ID_FILE_SAVE_AS, {}},
@@ -231,6 +232,7 @@ void CorvanDlg::OnCommand(int id) {
         case IDC_WRITE:
         case ID_CONNECT_WRITE: OnWrite(); break;
         case ID_FILE_OPEN: OnFileOpen(); break;
+        case ID_FILE_OPEN_BACKUP: OnOpenBackup(); break;
         case ID_FILE_SAVE: OnFileSave(); break;
         case ID_FILE_SAVE_AS: OnFileSaveAs(); break;
         case IDC_LIMIT_INPUT: OnLimitInput(); break;

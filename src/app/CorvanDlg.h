@@ -98,8 +98,16 @@ public:
     // Keeps a copy of the governor as last read (m_deviceImage) before a
     // write; false when it could not and the user chose not to write.
     bool BackUpGovernor();
-    // Where the copies go: the per-user application data folder's "backups".
+    // Where the copies go: "Tavrin/backups" in the per-user data folder
+    // (~/.local/share, %APPDATA%).
     static QString BackupFolder();
+    // Where earlier versions put them: below the framework's key name.
+    static QString OldBackupFolder();
+    // Moves the copies in `from` into `to`, a name already taken getting a
+    // number, and removes the emptied old folders; returns how many moved.
+    static int MoveBackups(const QString& from, const QString& to);
+    // File > Open a copy: the open dialog in the backups folder.
+    void OnOpenBackup();
     // File > Open after the file dialog: loads, remembers and shows the file.
     void OpenSettingsFile(const QString& path);
     void SaveSettingsFile(const QString& path);

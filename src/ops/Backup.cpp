@@ -1,7 +1,10 @@
 // Before every write, a copy of the governor's settings as last read from it,
 // in the .edt format that File > Open restores.
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <filesystem>
 
@@ -10,8 +13,47 @@
 #include "res/Strings.h"
 #include "res/resource.h"
 
-QString CorvanDlg::BackupFolder() {
+namespace {
+
+// The per-user data folder itself (~/.local/share, %APPDATA%): the
+// application's own, with the framework's key name and the program's name
+// that Qt puts below it taken off again.
+QString UserDataFolder() {
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    for (const QString& part : {QCoreApplication::applicationName(), QCoreApplication::organizationName()}) {
+        if (!part.isEmpty() && folder.endsWith(QLatin1Char('/') + part)) folder.chop(part.size() + 1);
+    }
+    return folder;
+}
+
+}  // namespace
+
+QString CorvanDlg::BackupFolder() { return UserDataFolder() + QStringLiteral("/Tavrin/backups"); }
+
+QString CorvanDlg::OldBackupFolder() {
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/backups");
+}
+
+int CorvanDlg::MoveBackups(const QString& from, const QString& to) {
+    QDir old(from);
+    if (!old.exists()) return 0;
+    QDir().mkpath(to);
+    int moved = 0;
+    for (const QFileInfo& copy : old.entryInfoList({QStringLiteral("*.edt")}, QDir::Files, QDir::Name)) {
+        // A name already taken gets a number; nothing is overwritten or lost.
+        const QString stem = QDir(to).filePath(copy.completeBaseName());
+        for (int n = 1; n < 1000; ++n) {
+            const QString target = n == 1 ? stem + QStringLiteral(".edt") : stem + QStringLiteral("-moved%1.edt").arg(n);
+            if (QFileInfo::exists(target)) continue;
+            if (QFile::rename(copy.filePath(), target)) ++moved;
+            break;
+        }
+    }
+    // The old folders go once empty, up to the framework's key name.
+    const QString root = UserDataFolder() + QLatin1Char('/');
+    for (QString dir = from; dir.startsWith(root) && QDir().rmdir(dir); dir = QFileInfo(dir).path()) {
+    }
+    return moved;
 }
 
 bool CorvanDlg::BackUpGovernor() {

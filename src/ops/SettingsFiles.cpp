@@ -1,5 +1,6 @@
 // Settings files: the 85 bytes of the working image, as they are.
 #include <QCoreApplication>
+#include <QDir>
 #include <array>
 #include <filesystem>
 
@@ -13,7 +14,7 @@ namespace {
 // In the language shown when the dialog opens.
 Prompter::FileDialog EdtDialog() {
     return {QStringLiteral("*.edt"), QStringLiteral("edt"),
-            QCoreApplication::translate("CorvanDlg", "TMV-35 Files (*.edt)")};
+            QCoreApplication::translate("CorvanDlg", "TMV-35 Files (*.edt)"), QString()};
 }
 
 std::filesystem::path NativePath(const QString& path) { return std::filesystem::path(path.toStdU16String()); }
@@ -22,6 +23,16 @@ std::filesystem::path NativePath(const QString& path) { return std::filesystem::
 
 void CorvanDlg::OnFileOpen() {
     const Prompter::FileChoice choice = ThePrompter().OpenFile(this, EdtDialog());
+    if (!choice.chosen) return;
+    OpenSettingsFile(choice.path);
+}
+
+void CorvanDlg::OnOpenBackup() {
+    const QString folder = BackupFolder();
+    QDir().mkpath(folder);  // the dialog opens there even before the first copy
+    Prompter::FileDialog dialog = EdtDialog();
+    dialog.directory = folder;
+    const Prompter::FileChoice choice = ThePrompter().OpenFile(this, dialog);
     if (!choice.chosen) return;
     OpenSettingsFile(choice.path);
 }

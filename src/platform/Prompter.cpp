@@ -55,6 +55,7 @@ private:
         dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
         dialog.setNameFilter(d.filter);
         dialog.setDefaultSuffix(d.defaultExtension);
+        if (!d.directory.isEmpty()) dialog.setDirectory(d.directory);
         dialog.selectFile(d.initialName);
         FileChoice choice;
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return choice;

@@ -23,6 +23,7 @@ public:
         QString initialName;       // "*.edt"
         QString defaultExtension;  // "edt"
         QString filter;            // "TMV-35 Files (*.edt)"
+        QString directory;         // where it opens; empty: the dialog's own choice
     };
 
     virtual ~Prompter() = default;

@@ -14,6 +14,12 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     // CTest sets it; a test listing or a run by hand gets it here.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A home of this process's own: the per-user data folders below it (the
+    // governor's copies) are not shared with test programs running beside it.
+    // Windows takes them from the user's profile instead; there the tests that
+    // write run one at a time (tests/CMakeLists.txt).
+    const QTemporaryDir home;
+    qputenv("HOME", home.path().toLocal8Bit());
     QApplication application(argc, argv);
     // Backups and other per-user files go to a test folder, never the user's
     // own, and one of this process's own, as test programs run side by side.

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 #include "app/DialogFixture.h"
 #include "support/Hex.h"
@@ -172,6 +173,64 @@ TEST_F(WriteSafety, CopyThatCannotBeMadeAsksBeforeWriting) {
             EXPECT_EQ(SimMemory()[32] | SimMemory()[33] << 8, 2600);
         }
     }
+}
+
+// The copies are where a user finds them: "Tavrin/backups" in the per-user
+// data folder, never below the framework's key name.
+TEST_F(WriteSafety, CopiesGoWhereUsersFindThem) {
+    const QString folder = CorvanDlg::BackupFolder();
+    EXPECT_TRUE(folder.endsWith(QStringLiteral("/Tavrin/backups"))) << folder.toStdString();
+    EXPECT_FALSE(folder.contains(QCoreApplication::organizationName()));
+    EXPECT_EQ(QFileInfo(QFileInfo(folder).path()).path(),
+              QFileInfo(QFileInfo(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).path()).path())
+        << "beside the application folders of the same user";
+}
+
+// Copies an earlier version kept below the key name move over, a name
+// already taken getting a number; the emptied old folders go.
+TEST_F(WriteSafety, CopiesOfEarlierVersionsMoveOver) {
+    const QString old = CorvanDlg::OldBackupFolder();
+    QDir(old).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(old));
+    const auto put = [](const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    put(QDir(old).filePath("4660-20261201-101010.edt"), "old A");
+    put(QDir(old).filePath("4660-20261202-101010.edt"), "old B");
+    ASSERT_TRUE(QDir().mkpath(CorvanDlg::BackupFolder()));
+    put(QDir(CorvanDlg::BackupFolder()).filePath("4660-20261201-101010.edt"), "new A");
+
+    EXPECT_EQ(CorvanDlg::MoveBackups(old, CorvanDlg::BackupFolder()), 2);
+
+    EXPECT_EQ(Backups(), (QStringList{"4660-20261201-101010-moved2.edt", "4660-20261201-101010.edt",
+                                      "4660-20261202-101010.edt"}));
+    EXPECT_EQ(ReadBackup("4660-20261201-101010.edt"), "new A");
+    EXPECT_EQ(ReadBackup("4660-20261201-101010-moved2.edt"), "old A");
+    EXPECT_EQ(ReadBackup("4660-20261202-101010.edt"), "old B");
+    EXPECT_FALSE(QFileInfo::exists(old));
+    EXPECT_EQ(CorvanDlg::MoveBackups(old, CorvanDlg::BackupFolder()), 0) << "nothing left to move";
+}
+
+// File > Open backup: the open dialog starts in the backups folder, and the
+// copy chosen is loaded as File > Open loads a file.
+TEST_F(WriteSafety, BackupMenuOpensACopyAsFileOpenDoes) {
+    const SettingsImage asRead = dlg().m_governor.m_deviceImage;
+    Move(IDC_RPM1_SLIDER, 2500);
+    Click(IDC_WRITE);
+    ASSERT_EQ(Backups().size(), 1);
+    const QString copy = QDir(CorvanDlg::BackupFolder()).filePath(Backups().front());
+    prompter_.files.push_back({true, copy, QFileInfo(copy).fileName()});
+
+    dlg().MenuCommand(ID_FILE_OPEN_BACKUP)->trigger();
+
+    ASSERT_FALSE(prompter_.fileDialogs.empty());
+    EXPECT_EQ(prompter_.fileDialogs.back().directory, CorvanDlg::BackupFolder());
+    EXPECT_EQ(prompter_.fileDialogs.back().filter, "TMV-35 Files (*.edt)");
+    EXPECT_TRUE(work().SameSettings(asRead));
+    EXPECT_EQ(Text(IDC_RPM1_EDIT), "2000");
+    EXPECT_EQ(dlg().m_filePath, copy);
 }
 
 }  // namespace
