@@ -1,6 +1,7 @@
 #include "app/CorvanApp.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <cstdio>
 
 #include "app/CorvanDlg.h"
@@ -21,7 +22,8 @@ CorvanApp::Arguments CorvanApp::ParseArguments(const QStringList& arguments) {
         } else if (options && argument.startsWith(portOption + QLatin1Char('=')) && result.port.isEmpty()) {
             result.port = argument.mid(portOption.size() + 1);
         } else if (result.startFile.isEmpty() && !argument.isEmpty() && (!options || !argument.startsWith(QLatin1Char('-')))) {
-            result.startFile = argument;
+            // By its full path: a later Save must not depend on the working folder.
+            result.startFile = QFileInfo(argument).absoluteFilePath();
         } else {
             result.ignored.push_back(argument);
         }

@@ -8,7 +8,7 @@
 class CorvanApp {
 public:
     // What the command line asks for, once Qt has taken its own options: a
-    // settings file to open (the first plain argument), the serial port of
+    // settings file to open (the first plain argument, by its full path), the serial port of
     // "--port PATH" (or "--port=PATH"), and what is ignored. "--" ends the
     // options: what follows is a file name even when it starts with "-".
     struct Arguments {

@@ -23,6 +23,7 @@
 #include "link/LinkChoice.h"
 #include "platform/PeriodicTimer.h"
 #include "platform/TimerResolution.h"
+#include "protocol/Sbus.h"
 #include "res/Strings.h"
 #include "res/resource.h"
 #include "ui_CorvanDlg.h"
@@ -94,6 +95,7 @@ CorvanDlg::~CorvanDlg() {
     // The exit check stops a running capture; this only makes sure no timer
     // outlives the window that started it.
     platform::ThePeriodicTimer().Kill(m_sbusTimerId);
+    SetSbusFailureHandler(nullptr, nullptr);  // it names this window
     platform::ReleaseTimerResolution(m_timerPeriod);
 }
 

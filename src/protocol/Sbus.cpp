@@ -1,6 +1,7 @@
 #include "protocol/Sbus.h"
 
 #include <exception>
+#include <mutex>
 
 #include "link/Link.h"
 
@@ -10,14 +11,25 @@ std::atomic<bool> g_sbusWriteFailed{false};
 
 namespace {
 
-std::atomic<SbusFailureHandler> g_failureHandler{nullptr};
-std::atomic<void*> g_failureContext{nullptr};
+// The handler and its context change together: a tick never sees one
+// without the other. The lock is held only to swap or copy them.
+struct FailureHandler {
+    SbusFailureHandler handler = nullptr;
+    void* context = nullptr;
+};
+std::mutex g_failureLock;
+FailureHandler g_failure;
+
+FailureHandler CurrentFailureHandler() {
+    const std::lock_guard lock(g_failureLock);
+    return g_failure;
+}
 
 }  // namespace
 
 void SetSbusFailureHandler(SbusFailureHandler handler, void* context) {
-    g_failureContext.store(context);
-    g_failureHandler.store(handler);
+    const std::lock_guard lock(g_failureLock);
+    g_failure = {handler, context};
 }
 
 void SetSbusChannel(int index, int value) {
@@ -51,6 +63,6 @@ void TAVRIN_TIMER_CALLBACK SbusTimerProc(unsigned int, unsigned int, std::uintpt
         TheLink().Write(g_sbusFrame.data(), g_sbusFrame.size());
     } catch (const std::exception&) {
         g_sbusWriteFailed.store(true, std::memory_order_release);
-        if (const SbusFailureHandler handler = g_failureHandler.load()) handler(g_failureContext.load());
+        if (const FailureHandler told = CurrentFailureHandler(); told.handler != nullptr) told.handler(told.context);
     }
 }

@@ -1,7 +1,9 @@
 // A settings file named on the command line is opened once the window runs.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -38,7 +40,8 @@ TEST(StartFile, FirstPlainArgumentIsTheFileAPortMayComeBeforeOrAfter) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
         const CorvanApp::Arguments parsed = CorvanApp::ParseArguments(c.arguments);
-        EXPECT_EQ(parsed.startFile, c.file);
+        EXPECT_EQ(parsed.startFile, c.file.isEmpty() ? QString() : QDir::current().absoluteFilePath(c.file))
+            << "by its full path";
         EXPECT_EQ(parsed.port, c.port);
         EXPECT_EQ(parsed.ignored, c.ignored);
     }
@@ -88,6 +91,31 @@ TEST_F(StartFileWindow, FileIsShownAndRemembered) {
         EXPECT_EQ(dlg.m_filePath, path);
         EXPECT_TRUE(dlg.isVisible());
     });
+}
+
+// A name given relative to the working folder is saved where it was, also
+// after the working folder changed.
+TEST_F(StartFileWindow, RelativeNameIsSavedWhereItWasAfterAChangeOfFolder) {
+    QByteArray bytes(85, 0);
+    QFile file(folder_.filePath("start.edt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), 85);
+    file.close();
+    const QString before = QDir::currentPath();
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(QDir::setCurrent(folder_.path()));
+    const CorvanApp::Arguments parsed = CorvanApp::ParseArguments({"Tavrin", "start.edt"});
+    ASSERT_TRUE(QDir::setCurrent(elsewhere.path()));
+
+    RunWith(parsed.startFile, [&](CorvanDlg& dlg) {
+        EXPECT_EQ(dlg.m_filePath, folder_.filePath("start.edt"));
+        ASSERT_TRUE(QFile::remove(folder_.filePath("start.edt")));
+        dlg.OnFileSave();
+    });
+    QDir::setCurrent(before);
+    EXPECT_TRUE(prompter_.shown.empty());
+    EXPECT_EQ(QFileInfo(folder_.filePath("start.edt")).size(), 85);
+    EXPECT_FALSE(QFileInfo::exists(QDir(elsewhere.path()).filePath("start.edt")));
 }
 
 TEST_F(StartFileWindow, UnreadableFileGives108AndTheWindowStays) {

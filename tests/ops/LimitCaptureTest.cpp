@@ -281,6 +281,18 @@ TEST_P(LimitCapture, TimerThatCannotStartLeavesLimitInputOff) {
     ExpectStopped();
 }
 
+// The window gone in the middle of a capture takes its failure handler with
+// it: a frame failing afterwards is noted, and no window is told.
+TEST_P(LimitCapture, FailureHandlerGoesWithTheWindow) {
+    Enter();
+    dlg_.reset();  // straight away, without the exit check
+    BreakLink();
+    g_sbusWriteFailed.store(false);
+    SbusTimerProc(0, 0, 0, 0, 0);
+    EXPECT_TRUE(g_sbusWriteFailed.load());
+    g_sbusWriteFailed.store(false);
+}
+
 INSTANTIATE_TEST_SUITE_P(Links, LimitCapture, TAVRIN_EACH_LINK, LinkName);
 
 }  // namespace
