@@ -24,9 +24,10 @@ function(tavrin_add_translations target)
                    FILES ${qm_files} ${qt_ja})
 
   # `cmake --build <dir> --target update_translations` brings the .ts up to
-  # date with the sources; the new entries then wait for their English.
+  # date with the sources: texts gone from them are dropped, new ones wait for
+  # their English.
   add_custom_target(update_translations
-    COMMAND Qt6::lupdate ${TAVRIN_LUPDATE_ARGS} -ts ${TAVRIN_TS_FILES}
+    COMMAND Qt6::lupdate ${TAVRIN_LUPDATE_ARGS} -no-obsolete -ts ${TAVRIN_TS_FILES}
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
     COMMENT "Updating ${TAVRIN_TS_FILES}" VERBATIM)
 endfunction()

@@ -418,10 +418,6 @@
         <translation>The ZDA-4 was found but cannot be opened (%1: %2).</translation>
     </message>
     <message>
-        <source>他のプログラムが使用中か、カーネルのシリアルドライバ (ftdi_sio) が使用中か、USBデバイスへのアクセス権がありません。対処: 他のプログラムを終了し、sudo rmmod ftdi_sio を実行してから (アクセス権はudevルールで与えます)、もう一度起動してください。</source>
-        <translation>Another program is using it, the kernel&apos;s serial driver (ftdi_sio) holds it, or you have no access to the USB device. Remedy: close the other program, run sudo rmmod ftdi_sio (a udev rule gives access), then start Tavrin again.</translation>
-    </message>
-    <message>
         <source>他のプログラムがZDA-4を使用中です。対処: そのプログラムを終了してから、もう一度起動してください。</source>
         <translation>Another program is using the ZDA-4. Remedy: close that program, then start Tavrin again.</translation>
     </message>
@@ -524,6 +520,14 @@ Write anyway?</translation>
     <message>
         <source>FTDIのシリアルポートも開けませんでした:</source>
         <translation>No FTDI serial port could be opened either:</translation>
+    </message>
+    <message>
+        <source>D2XXライブラリ %1 は見つかりましたが、読み込めません: %2</source>
+        <translation>The D2XX library %1 was found but could not be loaded: %2</translation>
+    </message>
+    <message>
+        <source>他のプログラムが使用中か、USBデバイスへのアクセス権がありません。カーネルのシリアルドライバ (ftdi_sio) が使用中のときは、ZDA-4はそのシリアルポートで使えます。D2XXで使うには、ZDA-4だけから ftdi_sio を外してください (README「The alternative: FTDI&apos;s D2XX library」)。</source>
+        <translation>Another program is using it, or you have no access to the USB device. While the kernel&apos;s serial driver (ftdi_sio) holds it, the ZDA-4 is used through that serial port; to use it through D2XX, unbind ftdi_sio from the ZDA-4 alone (README, &quot;The alternative: FTDI&apos;s D2XX library&quot;).</translation>
     </message>
 </context>
 </TS>

@@ -7,11 +7,12 @@ constinit CTX8 g_adapter;
 CTX8::~CTX8() { Close(); }
 
 void CTX8::Bind() {
-    if (!m_driver.Load()) {
-        throw InitializeError({m_driver.m_module == nullptr ? LinkCause::Kind::LibraryMissing
-                                                            : LinkCause::Kind::EntryPointMissing,
-                               m_driver.m_missing, FT_OK});
-    }
+    if (m_driver.Load()) return;
+    using Kind = LinkCause::Kind;
+    if (m_driver.m_module != nullptr) throw InitializeError({Kind::EntryPointMissing, m_driver.m_missing, FT_OK});
+    LinkCause cause{m_driver.m_found ? Kind::LibraryUnloadable : Kind::LibraryMissing, nullptr, FT_OK};
+    cause.detail = m_driver.m_loadError;
+    throw InitializeError(cause);
 }
 
 void CTX8::Open() {
@@ -25,7 +26,12 @@ void CTX8::Open() {
     }
     if (m_driver.FT_Open == nullptr) throw OpenError({Kind::EntryPointMissing, "FT_Open"});
     if (const FT_STATUS st = m_driver.FT_Open(0, &m_handle); st != FT_OK) {
-        throw OpenError({Kind::OpenRefused, "FT_Open", st});
+        // Refused means the device is there but held or not accessible;
+        // one that is not found after all is said to be so.
+        const Kind kind = st == FT_DEVICE_NOT_OPENED ? Kind::OpenRefused
+                          : st == FT_DEVICE_NOT_FOUND ? Kind::NoDevice
+                                                      : Kind::CallFailed;
+        throw OpenError({kind, "FT_Open", st});
     }
     // A failure from here on leaves the device open: the destructor closes it.
     const auto step = [](const char* name, auto* function, auto&&... arguments) {

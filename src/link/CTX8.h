@@ -11,7 +11,8 @@
 struct LinkCause {
     enum class Kind {
         Unknown,
-        LibraryMissing,     // the library file was not found or not loaded
+        LibraryMissing,     // the library file was not found
+        LibraryUnloadable,  // a file of its name was found but not loaded (`detail`)
         EntryPointMissing,  // the library lacks `call`
         NoDevice,           // FT_ListDevices listed no device 0
         OpenRefused,        // the device is listed but FT_Open refused it
@@ -32,6 +33,7 @@ struct LinkCause {
     int error = 0;
     std::string port{};
     std::string group{};
+    std::string detail{};  // the system loader's own words
 };
 
 // The ZDA-4 adapter, driven through the D2XX library: device 0 at 100000 baud,

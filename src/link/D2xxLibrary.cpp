@@ -42,13 +42,16 @@ const char* D2xxStatusName(FT_STATUS status) {
         "FT_INVALID_ARGS",
         "FT_NOT_SUPPORTED",
         "FT_OTHER_ERROR",
+        "FT_DEVICE_LIST_NOT_READY",
     };
     return status < std::size(kNames) ? kNames[status] : nullptr;
 }
 
 bool D2xxLibrary::Load() {
     m_missing = nullptr;
-    m_module = D2xxLoadModule();
+    m_found = false;
+    m_loadError.clear();
+    m_module = D2xxLoadModule(m_found, m_loadError);
     if (m_module == nullptr) {
         return false;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "link/D2xxApi.h"
 
 // The binding of the D2XX driver library: one field per entry point, in the
@@ -10,6 +12,11 @@ struct D2xxLibrary {
 #undef D2XX_DECLARE_FIELD
     void* m_module = nullptr;
     const char* m_missing = nullptr;  // the first entry point Load did not find
+    // When no module loaded: whether a file of the library's name was found
+    // all the same (a wrong architecture, a damaged file, a dependency
+    // missing), and the system loader's own words.
+    bool m_found = false;
+    std::string m_loadError;
 
     // Loads the library by its bare name through the system's ordinary search
     // and resolves every entry point. False at the first name that is missing;
@@ -22,7 +29,8 @@ const char* D2xxStatusName(FT_STATUS status);
 
 // The library's file name as the system looks it up: "Ftd2xx.dll", "libftd2xx.so".
 const char* D2xxLibraryFileName();
-// Platform half of Load: the module for the bare library name, or null.
-void* D2xxLoadModule();
+// Platform half of Load: the module for the bare library name, or null with
+// `found` and the loader's `error` telling why.
+void* D2xxLoadModule(bool& found, std::string& error);
 // Platform half of Load: the address of an exported name, or null.
 void* D2xxResolve(void* module, const char* name);

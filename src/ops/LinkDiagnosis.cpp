@@ -36,6 +36,8 @@ QString LinkCauseDetails(const LinkCause& cause) {
     switch (cause.kind) {
         case LinkCause::Kind::LibraryMissing:
             return LoadString(IDS_DIAG_LIBRARY_MISSING).arg(library) + QLatin1Char('\n') + LoadString(kSearchText);
+        case LinkCause::Kind::LibraryUnloadable:
+            return LoadString(IDS_DIAG_LIBRARY_UNLOADABLE).arg(library, QString::fromStdString(cause.detail));
         case LinkCause::Kind::EntryPointMissing:
             return LoadString(IDS_DIAG_ENTRY_MISSING).arg(library, call);
         case LinkCause::Kind::NoDevice:

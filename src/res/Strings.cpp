@@ -42,12 +42,15 @@ QString LoadString(int id) {
          "FTDIのD2XXライブラリをインストールしてください。")},
         {IDS_DIAG_SEARCH_WINDOWS,
          QT_TRANSLATE_NOOP("Strings", "プログラムのフォルダ、システムフォルダ、PATH の順に探しました。FTDIのD2XXドライバをインストールしてください。")},
+        {IDS_DIAG_LIBRARY_UNLOADABLE, QT_TRANSLATE_NOOP("Strings", "D2XXライブラリ %1 は見つかりましたが、読み込めません: %2")},
         {IDS_DIAG_ENTRY_MISSING, QT_TRANSLATE_NOOP("Strings", "D2XXライブラリ %1 に %2 がありません。古いか、別のライブラリです。")},
         {IDS_DIAG_NO_DEVICE, QT_TRANSLATE_NOOP("Strings", "FTDIのデバイスが見つかりません (%1: %2)。ZDA-4をUSBに接続してください。")},
         {IDS_DIAG_OPEN_REFUSED, QT_TRANSLATE_NOOP("Strings", "ZDA-4は見つかりましたが、開けません (%1: %2)。")},
         {IDS_DIAG_OPEN_HINT_POSIX,
-         QT_TRANSLATE_NOOP("Strings", "他のプログラムが使用中か、カーネルのシリアルドライバ (ftdi_sio) が使用中か、USBデバイスへのアクセス権がありません。"
-         "対処: 他のプログラムを終了し、sudo rmmod ftdi_sio を実行してから (アクセス権はudevルールで与えます)、もう一度起動してください。")},
+         QT_TRANSLATE_NOOP("Strings",
+                           "他のプログラムが使用中か、USBデバイスへのアクセス権がありません。"
+                           "カーネルのシリアルドライバ (ftdi_sio) が使用中のときは、ZDA-4はそのシリアルポートで使えます。"
+                           "D2XXで使うには、ZDA-4だけから ftdi_sio を外してください (README「The alternative: FTDI's D2XX library」)。")},
         {IDS_DIAG_OPEN_HINT_WINDOWS, QT_TRANSLATE_NOOP("Strings", "他のプログラムがZDA-4を使用中です。対処: そのプログラムを終了してから、もう一度起動してください。")},
         {IDS_DIAG_STEP_REFUSED, QT_TRANSLATE_NOOP("Strings", "ZDA-4の設定 %1 が拒否されました (%2)。")},
         {IDS_DIAG_CALL_FAILED, QT_TRANSLATE_NOOP("Strings", "ZDA-4との通信 %1 が失敗しました (%2)。ZDA-4が抜かれていないか確認してください。")},

@@ -4,6 +4,7 @@
 
 #include "app/DialogFixture.h"
 #include "link/CTX8.h"
+#include "ops/LinkDiagnosis.h"
 
 namespace {
 
@@ -12,12 +13,18 @@ struct Expected {
     int fault;
     int arg;
     std::vector<const char*> details;  // each must be in the details
+    bool held = false;                 // another program has the device open
 };
 
+// "Found but cannot be opened", with its remedy, only where the device is
+// there but held; a device that is not found says so.
 TEST(Diagnosis, StartUpNamesTheStepThatFailed) {
+    const QString notFound = LoadString(IDS_DIAG_NO_DEVICE).section(QLatin1Char('('), 0, 0);
+    const QString refused = LoadString(IDS_DIAG_OPEN_REFUSED).section(QLatin1Char('('), 0, 0);
     const Expected cases[] = {
         {"no device", GOVSIM_FAULT_NO_DEVICE, 1, {"FT_ListDevices", "FT_DEVICE_NOT_FOUND (2)"}},
-        {"open refused", GOVSIM_FAULT_OPEN_STEP, 2, {"FT_Open", "FT_DEVICE_NOT_FOUND (2)"}},
+        {"gone when opened", GOVSIM_FAULT_OPEN_STEP, 2, {"FT_Open", "FT_DEVICE_NOT_FOUND (2)"}},
+        {"held by another program", 0, 0, {"FT_Open", "FT_DEVICE_NOT_OPENED (3)"}, true},
         {"baud rate", GOVSIM_FAULT_OPEN_STEP, 3, {"FT_SetBaudRate", "FT_IO_ERROR (4)"}},
         {"time-outs", GOVSIM_FAULT_OPEN_STEP, 4, {"FT_SetTimeouts", "FT_IO_ERROR (4)"}},
         {"line format", GOVSIM_FAULT_OPEN_STEP, 5, {"FT_SetDataCharacteristics", "FT_IO_ERROR (4)"}},
@@ -27,6 +34,11 @@ TEST(Diagnosis, StartUpNamesTheStepThatFailed) {
         g_adapter.Close();
         govsim_reset();
         govsim_set_fault(c.fault, c.arg);
+        CTX8 holder;
+        if (c.held) {
+            ASSERT_TRUE(holder.m_driver.Load());
+            ASSERT_NO_THROW(holder.Open());
+        }
         ScriptedPrompter prompter;
         RecordedSleeps sleeps;
         CorvanDlg dlg;
@@ -35,12 +47,27 @@ TEST(Diagnosis, StartUpNamesTheStepThatFailed) {
         for (const char* text : c.details) {
             EXPECT_TRUE(prompter.shown[0].details.contains(QLatin1String(text))) << prompter.shown[0].details.toStdString();
         }
-        const bool hinted = prompter.shown[0].details.contains(LoadString(IDS_DIAG_OPEN_HINT_POSIX)) ||
-                            prompter.shown[0].details.contains(LoadString(IDS_DIAG_OPEN_HINT_WINDOWS));
-        EXPECT_EQ(hinted, c.arg == 2 && c.fault == GOVSIM_FAULT_OPEN_STEP) << "the remedy for a device held elsewhere";
+        const QString& details = prompter.shown[0].details;
+        const bool hinted = details.contains(LoadString(IDS_DIAG_OPEN_HINT_POSIX)) ||
+                            details.contains(LoadString(IDS_DIAG_OPEN_HINT_WINDOWS));
+        EXPECT_EQ(hinted, c.held) << "the remedy for a device held elsewhere";
+        EXPECT_EQ(details.contains(refused), c.held);
+        EXPECT_EQ(details.contains(notFound), std::string(c.name) == "no device" || std::string(c.name) == "gone when opened");
     }
     g_adapter.Close();
     govsim_reset();
+}
+
+// A library found but not loadable is not "not found": the loader's words.
+TEST(Diagnosis, LibraryFoundButNotLoadedIsNotCalledMissing) {
+    LinkCause missing{LinkCause::Kind::LibraryMissing};
+    LinkCause unloadable{LinkCause::Kind::LibraryUnloadable};
+    unloadable.detail = "/opt/x/libftd2xx.so: wrong ELF class: ELFCLASS32";
+    const QString library = QLatin1String(D2xxLibraryFileName());
+    EXPECT_TRUE(LinkCauseDetails(missing).startsWith(LoadString(IDS_DIAG_LIBRARY_MISSING).arg(library)));
+    EXPECT_EQ(LinkCauseDetails(unloadable),
+              LoadString(IDS_DIAG_LIBRARY_UNLOADABLE).arg(library, QString::fromStdString(unloadable.detail)));
+    EXPECT_FALSE(LinkCauseDetails(unloadable).contains(LoadString(IDS_DIAG_LIBRARY_MISSING).arg(library)));
 }
 
 class DiagnosisDuringRead : public DialogFixture {};

@@ -31,6 +31,37 @@ TEST(D2xxLoadMissing, NoLibraryBindsNothing) {
     EXPECT_THROW(link.Open(), CTX8::OpenError);
 }
 
+// A file of the library's name that the loader refuses is "found but not
+// loaded", with the loader's own words, never "not found".
+void ExpectFoundButNotLoaded(const char* because) {
+    CTX8 link;
+    try {
+        link.Bind();
+        ADD_FAILURE() << "bound";
+    } catch (const CTX8::InitializeError& e) {
+        EXPECT_EQ(e.cause().kind, LinkCause::Kind::LibraryUnloadable);
+        EXPECT_NE(e.cause().detail.find(because), std::string::npos) << e.cause().detail;
+    }
+}
+
+TEST(D2xxLoadMissing, NoLibraryIsNotFound) {
+    CTX8 link;
+    try {
+        link.Bind();
+        ADD_FAILURE() << "bound";
+    } catch (const CTX8::InitializeError& e) {
+        EXPECT_EQ(e.cause().kind, LinkCause::Kind::LibraryMissing);
+    }
+}
+
+#if defined(_WIN32)
+TEST(D2xxLoadWrongClass, IsFoundButNotLoaded) { ExpectFoundButNotLoaded("(193)"); }
+TEST(D2xxLoadDamaged, IsFoundButNotLoaded) { ExpectFoundButNotLoaded("(193)"); }
+#else
+TEST(D2xxLoadWrongClass, IsFoundButNotLoaded) { ExpectFoundButNotLoaded("ELFCLASS32"); }
+TEST(D2xxLoadDamaged, IsFoundButNotLoaded) { ExpectFoundButNotLoaded("libftd2xx.so"); }
+#endif
+
 TEST(D2xxLoadPartial, MissingEntryPointStopsTheResolution) {
     CTX8 link;
     EXPECT_FALSE(link.m_driver.Load());
