@@ -27,7 +27,11 @@
 #include <thread>
 #include <vector>
 
-#if !defined(_WIN32)
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <pthread.h>
+#include <sched.h>
 #include <time.h>
 #endif
 
@@ -106,8 +110,27 @@ void SleepUntil(Clock::time_point deadline) {
 #endif
 }
 
-// A thread that sleeps to absolute deadlines and notes when it woke.
-void Periodic(std::atomic<bool>& stop, std::vector<long long>* wakes) {
+// Asks for the thread the scheduling that Tavrin's timer thread got, so that
+// the two are compared like with like; returns what this thread got.
+std::string MatchScheduling(const std::string& timer) {
+#if defined(_WIN32)
+    static_cast<void>(timer);
+    return SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_TIME_CRITICAL) ? "THREAD_PRIORITY_TIME_CRITICAL"
+                                                                               : "normal priority";
+#else
+    if (timer.rfind("SCHED_FIFO", 0) == 0) {
+        sched_param param{};
+        param.sched_priority = 10;
+        if (pthread_setschedparam(pthread_self(), SCHED_FIFO, &param) == 0) return "SCHED_FIFO 10";
+    }
+    return "SCHED_OTHER";
+#endif
+}
+
+// A thread that sleeps to absolute deadlines and notes when it woke; with
+// `scheduling`, it first asks for the timer thread's and notes what it got.
+void Periodic(std::atomic<bool>& stop, std::vector<long long>* wakes, std::string* scheduling) {
+    if (scheduling != nullptr) *scheduling = MatchScheduling(platform::PlatformTimerScheduling());
     Clock::time_point next = Clock::now();
     while (!stop.load(std::memory_order_relaxed)) {
         next += std::chrono::microseconds(50000);
@@ -129,13 +152,14 @@ void Run(const char* name, int seconds, unsigned busyCores, bool watch) {
         });
     }
     std::thread watcher;
-    if (watch) watcher = std::thread(Periodic, std::ref(stop), nullptr);
+    if (watch) watcher = std::thread(Periodic, std::ref(stop), nullptr, nullptr);
 
     govsim_clear_log();
     std::vector<long long> reference;
     reference.reserve(static_cast<std::size_t>(seconds) * 25 + 16);
     std::atomic<bool> stopReference{false};
-    std::thread bare(Periodic, std::ref(stopReference), &reference);
+    std::string referenceScheduling;
+    std::thread bare(Periodic, std::ref(stopReference), &reference, &referenceScheduling);
     auto& timer = platform::ThePeriodicTimer();
     const std::uint32_t id = timer.Start(50, 1, &SbusTimerProc, 0);
     if (id == 0) {
@@ -156,6 +180,8 @@ void Run(const char* name, int seconds, unsigned busyCores, bool watch) {
     Print("Tavrin", tavrin);
     Print("reference", bareFigures);
     std::printf("  p99 ratio Tavrin/reference %.2f\n", bareFigures.p99 > 0 ? tavrin.p99 / bareFigures.p99 : 0.0);
+    std::printf("  scheduling: Tavrin's timer thread %s, reference %s\n", platform::PlatformTimerScheduling(),
+                referenceScheduling.c_str());
 }
 
 }  // namespace
@@ -200,8 +226,12 @@ int main(int argc, char** argv) {
     std::printf("S.BUS output over %s, %d s per run, target period %.0f ms, %u cores%s\n",
                 serial ? "a serial port" : "the D2XX library", seconds, kPeriodMs, cores,
                 watch ? ", with a 50 ms watch thread" : "");
+    // The timer's thread settles its scheduling when it starts: once before
+    // the runs, so that the reference can ask for the same from the first.
+    const std::uint32_t first = platform::ThePeriodicTimer().Start(50, 1, &SbusTimerProc, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    platform::ThePeriodicTimer().Kill(first);
     Run("idle machine", seconds, 0, watch);
-    std::printf("  timer thread scheduling: %s\n", platform::PlatformTimerScheduling());
     Run("one core kept busy", seconds, 1, watch);
     Run("every core kept busy", seconds, cores, watch);
     return 0;

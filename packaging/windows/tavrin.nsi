@@ -1,5 +1,5 @@
 ; Tavrin installer for 64-bit Windows, built on Linux with Debian's NSIS:
-;   makensis -DVERSION=1.0 -DSOURCE=<deployed folder> -DOUTFILE=<setup.exe> [-DICON=<.ico>] tavrin.nsi
+;   makensis -DVERSION=1.0 -DVERSION_QUAD=1.0.0.0 -DSOURCE=<deployed folder> -DOUTFILE=<setup.exe> [-DICON=<.ico>] tavrin.nsi
 ; Installs for all users, adds a Start-menu entry and an uninstaller, and lets
 ; Tavrin open .edt settings files.
 Target amd64-unicode  ; the program is 64-bit: so is its installer
@@ -8,6 +8,9 @@ Target amd64-unicode  ; the program is 64-bit: so is its installer
 
 !ifndef VERSION
   !error "VERSION is not set"
+!endif
+!ifndef VERSION_QUAD
+  !error "VERSION_QUAD (the version in four parts) is not set"
 !endif
 !ifndef SOURCE
   !error "SOURCE is not set"
@@ -26,7 +29,7 @@ InstallDirRegKey HKLM "Software\Tavrin" "InstallDir"
 RequestExecutionLevel admin
 SetCompressor /SOLID lzma
 
-VIProductVersion "${VERSION}.0.0"
+VIProductVersion "${VERSION_QUAD}"
 VIAddVersionKey /LANG=0 "ProductName" "Tavrin"
 VIAddVersionKey /LANG=0 "FileDescription" "Tavrin ${VERSION} Setup"
 VIAddVersionKey /LANG=0 "FileVersion" "${VERSION}"

@@ -1,0 +1,12 @@
+# The version's four-part shape for every shape of the project's number.
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/TavrinVersion.cmake)
+foreach(case IN ITEMS "1.0|1.0.0.0" "1.2.3|1.2.3.0" "2.0.1.4|2.0.1.4" "3|3.0.0.0")
+  string(REPLACE "|" ";" parts "${case}")
+  list(GET parts 0 version)
+  list(GET parts 1 expected)
+  tavrin_version_quad(${version} quad)
+  if(NOT quad STREQUAL expected)
+    message(FATAL_ERROR "${version}: ${quad}, expected ${expected}")
+  endif()
+endforeach()
+message(STATUS "every version shape gives its four parts")
