@@ -1,5 +1,6 @@
 #include "link/D2xxLibrary.h"
 
+#include <cstdio>
 #include <cstring>
 #include <iterator>
 
@@ -50,8 +51,9 @@ const char* D2xxStatusName(FT_STATUS status) {
 bool D2xxLibrary::Load() {
     m_missing = nullptr;
     m_found = false;
-    m_loadError.clear();
-    m_module = D2xxLoadModule(m_found, m_loadError);
+    std::string error;
+    m_module = D2xxLoadModule(m_found, error);
+    std::snprintf(m_loadError, sizeof m_loadError, "%s", error.c_str());
     if (m_module == nullptr) {
         return false;
     }

@@ -16,7 +16,7 @@ struct D2xxLibrary {
     // all the same (a wrong architecture, a damaged file, a dependency
     // missing), and the system loader's own words.
     bool m_found = false;
-    std::string m_loadError;
+    char m_loadError[512] = {};  // (an array: the binding is constant-initialised)
 
     // Loads the library by its bare name through the system's ordinary search
     // and resolves every entry point. False at the first name that is missing;

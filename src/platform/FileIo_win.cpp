@@ -230,7 +230,9 @@ FileResult CreateNewFile(const std::filesystem::path& path, std::span<const std:
         DeleteFileW(temporary.c_str());
     }
     if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) return FileResult::Exists;
-    return error == ERROR_SUCCESS ? FileResult::Ok : FromError(error);
+    if (error != ERROR_SUCCESS) return FromError(error);
+    SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);  // only the temporary one was hidden
+    return FileResult::Ok;
 }
 
 }  // namespace platform
