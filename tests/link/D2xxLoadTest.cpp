@@ -31,28 +31,27 @@ TEST(D2xxLoadMissing, NoLibraryBindsNothing) {
     EXPECT_THROW(link.Open(), CTX8::OpenError);
 }
 
+// The cause Bind() reports; a Bind that succeeds fails the test.
+LinkCause BindFailure() {
+    CTX8 link;
+    try {
+        link.Bind();
+    } catch (const CTX8::InitializeError& e) {
+        return e.cause();
+    }
+    ADD_FAILURE() << "bound";
+    return {};
+}
+
 // A file of the library's name that the loader refuses is "found but not
 // loaded", with the loader's own words, never "not found".
 void ExpectFoundButNotLoaded(const char* because) {
-    CTX8 link;
-    try {
-        link.Bind();
-        ADD_FAILURE() << "bound";
-    } catch (const CTX8::InitializeError& e) {
-        EXPECT_EQ(e.cause().kind, LinkCause::Kind::LibraryUnloadable);
-        EXPECT_NE(e.cause().detail.find(because), std::string::npos) << e.cause().detail;
-    }
+    const LinkCause cause = BindFailure();
+    EXPECT_EQ(cause.kind, LinkCause::Kind::LibraryUnloadable);
+    EXPECT_NE(cause.detail.find(because), std::string::npos) << cause.detail;
 }
 
-TEST(D2xxLoadMissing, NoLibraryIsNotFound) {
-    CTX8 link;
-    try {
-        link.Bind();
-        ADD_FAILURE() << "bound";
-    } catch (const CTX8::InitializeError& e) {
-        EXPECT_EQ(e.cause().kind, LinkCause::Kind::LibraryMissing);
-    }
-}
+TEST(D2xxLoadMissing, NoLibraryIsNotFound) { EXPECT_EQ(BindFailure().kind, LinkCause::Kind::LibraryMissing); }
 
 #if defined(_WIN32)
 TEST(D2xxLoadWrongClass, IsFoundButNotLoaded) { ExpectFoundButNotLoaded("(193)"); }

@@ -57,6 +57,15 @@ protected:
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) < 100) << "the child could not become a user";
         return static_cast<FileResult>(WEXITSTATUS(status));
     }
+    // Runs `body` in a forked child and returns its exit status (-1 when it
+    // did not exit): for what must not happen to the test process itself.
+    static int InChild(const std::function<int()>& body) {
+        const pid_t child = ::fork();
+        if (child == 0) ::_exit(body());
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
     // Makes `path` the ordinary user's own (a no-op when not root).
     static void GiveToUser(const std::filesystem::path& path) {
         if (::geteuid() == 0) {
@@ -345,19 +354,16 @@ TEST_F(FileIoPosixTest, FifoWithAWaitingReaderIsNotWoken) {
 TEST_F(FileIoPosixTest, OtherTemporaryFileFailuresTouchNothing) {
     const auto path = PathOf("settings.edt");
     Write(path, kOld);
-    const pid_t child = ::fork();
-    if (child == 0) {
+    const int result = InChild([&] {
         // One more descriptor may be opened: the target, not the copy.
         const int lowest = ::dup(0);
         ::close(lowest);
         const rlimit limit{static_cast<rlim_t>(lowest + 1), static_cast<rlim_t>(lowest + 1)};
-        if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) ::_exit(100);
-        ::_exit(static_cast<int>(platform::ReplaceContents(path, kNew)));
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) < 100);
-    EXPECT_EQ(static_cast<FileResult>(WEXITSTATUS(status)), FileResult::CannotOpen);
+        if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) return 100;
+        return static_cast<int>(platform::ReplaceContents(path, kNew));
+    });
+    ASSERT_TRUE(result >= 0 && result < 100);
+    EXPECT_EQ(static_cast<FileResult>(result), FileResult::CannotOpen);
     EXPECT_EQ(Read(path), kOld);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), std::filesystem::directory_iterator()), 1);
 }
@@ -387,19 +393,16 @@ TEST_F(FileIoPosixTest, NewFileWithoutHardLinksReplacesNothing) {
         const auto fresh = PathOf(noRename ? "fresh2.edt" : "fresh1.edt");
         const auto taken = PathOf(noRename ? "taken2.edt" : "taken1.edt");
         Write(taken, kOld);
-        const pid_t child = ::fork();
-        if (child == 0) {
-            if (!RefuseHardLinks(noRename)) ::_exit(100);
+        const int result = InChild([&] {
+            if (!RefuseHardLinks(noRename)) return 100;
             const int first = static_cast<int>(platform::CreateNewFile(fresh, kNew));
             const int second = static_cast<int>(platform::CreateNewFile(taken, kNew));
-            ::_exit(first * 10 + second);
-        }
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFEXITED(status));
-        if (WEXITSTATUS(status) == 100) GTEST_SKIP() << "no seccomp filter here";
-        EXPECT_EQ(WEXITSTATUS(status) / 10, static_cast<int>(FileResult::Ok));
-        EXPECT_EQ(WEXITSTATUS(status) % 10, static_cast<int>(FileResult::Exists));
+            return first * 10 + second;
+        });
+        ASSERT_GE(result, 0);
+        if (result == 100) GTEST_SKIP() << "no seccomp filter here";
+        EXPECT_EQ(result / 10, static_cast<int>(FileResult::Ok));
+        EXPECT_EQ(result % 10, static_cast<int>(FileResult::Exists));
         EXPECT_EQ(Read(fresh), kNew);
         EXPECT_EQ(Read(taken), kOld) << "nothing replaced";
     }
