@@ -154,6 +154,7 @@ void CorvanDlg::Retranslate() {
     RetranslateSystemMenu();
     m_statusText = LoadString(m_statusId);
     UpdateLimitLabels();  // also shows the status again
+    NameControls();
 }
 
 void CorvanDlg::changeEvent(QEvent* event) {
@@ -202,6 +203,7 @@ bool CorvanDlg::OnInitDialog() {
     m_servoSlider->setEnabled(false);
     m_setButton->setEnabled(false);
     UpdateLimitLabels();
+    NameControls();  // the limit boxes' labels are there now
     return true;
 }
 

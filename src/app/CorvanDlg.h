@@ -70,6 +70,9 @@ public:
     QString SettingDifferences(const SettingsImage& sent, const SettingsImage& back);
     // The label the window shows for a control.
     QString ControlLabel(int id) const;
+    // Screen readers' names: each control without a text of its own by its
+    // label, a track bar with its unit as description.
+    void NameControls();
     void ControlsToImage();
     void UpdateSliders();
     void ReadSliders();

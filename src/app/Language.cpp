@@ -5,14 +5,11 @@
 #include <QSettings>
 #include <QTranslator>
 
+#include "app/UserSettings.h"
+
 namespace {
 
 const QString kLanguageKey = QStringLiteral("language");
-
-// Kept apart from the framework's key name, which holds nothing.
-QSettings UserSettings() {
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Tavrin"), QStringLiteral("Tavrin"));
-}
 
 QString Code(Language language) { return language == Language::Japanese ? QStringLiteral("ja") : QStringLiteral("en"); }
 

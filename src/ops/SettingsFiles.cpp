@@ -1,20 +1,40 @@
 // Settings files: the 85 bytes of the working image, as they are.
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <array>
 #include <filesystem>
 
 #include "app/CorvanDlg.h"
+#include "app/UserSettings.h"
 #include "platform/FileIo.h"
 #include "res/Strings.h"
 #include "res/resource.h"
 
 namespace {
 
+const QString kLastFolderKey = QStringLiteral("lastFolder");
+
+// Where the open and save dialogs start: the folder of the settings file last
+// opened or saved, also in an earlier run; else the user's Documents, else
+// home. Never the working folder (the program's own, started from a menu).
+QString StartFolder() {
+    const QString last = UserSettings().value(kLastFolderKey).toString();
+    if (!last.isEmpty() && QFileInfo(last).isDir()) return last;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir()) return documents;
+    return QDir::homePath();
+}
+
+void RememberFolderOf(const QString& path) {
+    UserSettings().setValue(kLastFolderKey, QFileInfo(path).absolutePath());
+}
+
 // In the language shown when the dialog opens.
 Prompter::FileDialog EdtDialog() {
     return {QStringLiteral("*.edt"), QStringLiteral("edt"),
-            QCoreApplication::translate("CorvanDlg", "TMV-35 Files (*.edt)"), QString()};
+            QCoreApplication::translate("CorvanDlg", "TMV-35 Files (*.edt)"), StartFolder()};
 }
 
 std::filesystem::path NativePath(const QString& path) { return std::filesystem::path(path.toStdU16String()); }
@@ -47,6 +67,7 @@ void CorvanDlg::OpenSettingsFile(const QString& path) {
     if (!LoadSettingsFile(path)) return;
     m_filePath = path;
     m_hasFilePath = true;
+    RememberFolderOf(path);
     ImageToControls();
     UpdateSliders();
     UpdateLimitLabels();
@@ -99,6 +120,7 @@ void CorvanDlg::OnFileSaveAs() {
 void CorvanDlg::SaveSettingsFile(const QString& path) {
     switch (platform::ReplaceContents(NativePath(path), m_governor.m_workImage.bytes())) {
         case platform::FileResult::Ok:
+            RememberFolderOf(path);
             return;
         case platform::FileResult::DiskFull:
             ShowMessage(IDS_DISK_FULL, Prompter::Icon::Error);

@@ -454,6 +454,20 @@ QString Hex(std::uint8_t value) {
     return QStringLiteral("0x") + QString::number(value, 16).toUpper().rightJustified(2, QLatin1Char('0'));
 }
 
+// The window's own child right after `control` in the template's order.
+const QWidget* After(const CorvanDlg& dlg, const QWidget* control) {
+    const auto children = dlg.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    const auto at = std::find(children.begin(), children.end(), control);
+    return at == children.end() || at + 1 == children.end() ? nullptr : *(at + 1);
+}
+
+// The unit a value box shows beside it ("rpm", "%", "Frm", "t"): the short
+// static text right after it; empty for none.
+QString UnitAfter(const CorvanDlg& dlg, const QWidget* box) {
+    const auto* unit = qobject_cast<const QLabel*>(After(dlg, box));
+    return unit != nullptr && unit->text().size() <= 3 ? unit->text() : QString();
+}
+
 // The value of a row as its control shows it, with the unit beside it.
 QString Shown(const CorvanDlg& dlg, const ExchangeRow& row) {
     const QString none = LoadString(IDS_VERIFY_NONE);
@@ -480,14 +494,7 @@ QString Shown(const CorvanDlg& dlg, const ExchangeRow& row) {
     }
     QString value = row.kind == Exchange::IntText ? QString::number(dlg.*row.number)
                                                   : QString::asprintf("%.2f", dlg.m_gearRatio);
-    // The unit is the static text right after the box ("rpm", "%", "Frm", "t").
-    const auto children = dlg.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-    const auto at = std::find(children.begin(), children.end(), dlg.Item(row.id));
-    if (at != children.end() && at + 1 != children.end()) {
-        if (const auto* unit = qobject_cast<const QLabel*>(*(at + 1)); unit != nullptr && unit->text().size() <= 3) {
-            value += QLatin1Char(' ') + unit->text();
-        }
-    }
+    if (const QString unit = UnitAfter(dlg, dlg.Item(row.id)); !unit.isEmpty()) value += QLatin1Char(' ') + unit;
     return value;
 }
 
@@ -530,4 +537,20 @@ QString CorvanDlg::SettingDifferences(const SettingsImage& sent, const SettingsI
     m_gearRatio = savedGear;
     m_deviceId = savedId;
     return lines.join(QLatin1Char('\n'));
+}
+
+void CorvanDlg::NameControls() {
+    // Controls without a text of their own are named by their label, as the
+    // verification details name them; buttons keep their own text as name.
+    for (const ExchangeRow& row : kExchange) {
+        QWidget* control = Item(row.id);
+        if (qobject_cast<QAbstractButton*>(control) == nullptr) control->setAccessibleName(ControlLabel(row.id));
+    }
+    // A track bar: its setting's label, and the unit of the value box after it.
+    for (const SliderRow& row : kSliders) {
+        QWidget* slider = Item(row.id);
+        slider->setAccessibleName(ControlLabel(row.id));
+        slider->setAccessibleDescription(UnitAfter(*this, After(*this, slider)));
+    }
+    m_servoSlider->setAccessibleName(ControlLabel(IDC_SERVO_SLIDER));
 }

@@ -162,6 +162,7 @@ TEST_F(LanguageSwitch, MenuSwitchesTheWholeWindowAtOnceAndTheChoiceIsKept) {
     EXPECT_EQ(Button(IDC_DIGITAL_SERVO)->text(), "Digital Servo");
     EXPECT_EQ(GroupTitle("group_32"), "Governor Expert Settings");
     EXPECT_EQ(Label("label_33"), "Governor Gain");
+    EXPECT_EQ(Slider(IDC_GOVERNOR_GAIN_SLIDER)->accessibleName(), "Governor Gain") << "screen readers too";
     EXPECT_EQ(Text(IDC_STATUS), "Set limit point 1.");
     EXPECT_EQ(Text(IDC_LIMIT_HIGH_LABEL), "Hi");
     EXPECT_EQ(MenuTitles(), QStringList({"&File", "&Connection", "&Help"}));

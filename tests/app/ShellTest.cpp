@@ -1,4 +1,6 @@
+#include <QAccessible>
 #include <QAction>
+#include <QRegularExpression>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -224,6 +226,41 @@ TEST_F(Shell, EscapeAndTheCloseBoxEndTheDialogAsCancel) {
     dlg().close();
     EXPECT_EQ(dlg().result(), QDialog::Rejected);
     EXPECT_FALSE(dlg().isVisible());
+}
+
+// A screen reader names every control the keyboard reaches: a control
+// without a text of its own by the label the window shows for it (the same
+// the verification details use), a track bar with its unit as description.
+TEST_F(Shell, EveryFocusableControlHasItsLabelAsAccessibleName) {
+    int named = 0;
+    for (QWidget* w : dlg().findChildren<QWidget*>(QRegularExpression(QStringLiteral("^c\\d+$")))) {
+        if (w->focusPolicy() == Qt::NoFocus || !w->isVisibleTo(&dlg())) continue;
+        const int id = w->objectName().mid(1).toInt();
+        SCOPED_TRACE(id);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(w);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty());
+        if (qobject_cast<QAbstractButton*>(w) == nullptr) {
+            EXPECT_EQ(w->accessibleName(), dlg().ControlLabel(id));
+            ++named;
+        }
+    }
+    EXPECT_GE(named, 40) << "combo boxes, track bars and value boxes";
+    const struct {
+        int slider;
+        const char* name;
+        const char* unit;
+    } sliders[] = {
+        {IDC_RPM1_SLIDER, "回転数設定1", "rpm"},
+        {IDC_GEAR_RATIO_SLIDER, "ギヤ比設定", "t"},
+        {IDC_GOVERNOR_GAIN_SLIDER, "ガバナーゲイン", "%"},
+        {IDC_START_DELAY_SLIDER, "スタートディレー", "Frm"},
+        {IDC_SERVO_SLIDER, "サーボ位置", ""},
+    };
+    for (const auto& s : sliders) {
+        EXPECT_EQ(Slider(s.slider)->accessibleName(), QString::fromUtf8(s.name));
+        EXPECT_EQ(Slider(s.slider)->accessibleDescription(), QString::fromUtf8(s.unit));
+    }
 }
 
 }  // namespace

@@ -1,3 +1,6 @@
+#include <QStandardPaths>
+
+#include "app/UserSettings.h"
 #include "ops/SettingsFilesFixture.h"
 
 namespace {
@@ -121,6 +124,38 @@ TEST_F(SettingsFiles, SaveThenOpenLeavesTheImageAsItWas) {
     Command(ID_FILE_OPEN);
     EXPECT_EQ(work(), image);
     EXPECT_TRUE(prompter_.shown.empty());
+}
+
+// The dialogs start in the folder of the file last opened or saved, also in
+// the next run; with none, in Documents (home without one); never in the
+// working folder.
+TEST_F(SettingsFiles, DialogsStartWhereTheUserKeepsFiles) {
+    UserSettings().remove(QStringLiteral("lastFolder"));
+    QTemporaryDir working;
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(working.path()));
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+#if !defined(_WIN32)
+    // (here the home is the test's own; under Windows it is the user's profile)
+    QDir(documents).removeRecursively();
+    Command(ID_FILE_OPEN);  // cancelled
+    EXPECT_EQ(QDir(prompter_.fileDialogs.back().directory), QDir::home()) << "no Documents folder";
+#endif
+    ASSERT_TRUE(QDir().mkpath(documents));
+    Command(ID_FILE_SAVE_AS);  // cancelled
+    EXPECT_EQ(QDir(prompter_.fileDialogs.back().directory), QDir(documents));
+
+    const QString path = PathOf("kept.edt");
+    Choose(path);
+    Command(ID_FILE_SAVE_AS);
+    Command(ID_FILE_OPEN);
+    EXPECT_EQ(QDir(prompter_.fileDialogs.back().directory), QDir(folder_.path()));
+    OpenWindow();  // the next run
+    Command(ID_FILE_OPEN);
+    EXPECT_EQ(QDir(prompter_.fileDialogs.back().directory), QDir(folder_.path()));
+    for (const auto& dialog : prompter_.fileDialogs) EXPECT_NE(QDir(dialog.directory), QDir(working.path()));
+    QDir::setCurrent(before);
+    UserSettings().remove(QStringLiteral("lastFolder"));
 }
 
 }  // namespace
