@@ -176,8 +176,7 @@ TEST_F(FileIoPosixTest, SaveAsAUserFollowsTheUsersRights) {
         } else {
             EXPECT_FALSE(std::filesystem::exists(path));
         }
-        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(sub), std::filesystem::directory_iterator()),
-                  c.exists ? 1 : 0)
+        EXPECT_EQ(NamesIn(sub), c.exists ? std::vector<std::string>{"settings.edt"} : std::vector<std::string>{})
             << "no temporary file left";
     }
 }
@@ -256,8 +255,7 @@ TEST_F(FileIoPosixTest, SaveKeepsOwnerGroupAndModeOfOthersFiles) {
         EXPECT_EQ(after.st_gid, c.group);
         EXPECT_EQ(after.st_mode & 07777, c.fileMode);
         EXPECT_EQ(after.st_ino, before.st_ino) << "rewritten where it is";
-        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(sub), std::filesystem::directory_iterator()), 1)
-            << "no temporary file left";
+        EXPECT_EQ(NamesIn(sub), std::vector<std::string>{"settings.edt"}) << "no temporary file left";
     }
 }
 
@@ -365,7 +363,7 @@ TEST_F(FileIoPosixTest, OtherTemporaryFileFailuresTouchNothing) {
     ASSERT_TRUE(result >= 0 && result < 100);
     EXPECT_EQ(static_cast<FileResult>(result), FileResult::CannotOpen);
     EXPECT_EQ(Read(path), kOld);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), std::filesystem::directory_iterator()), 1);
+    EXPECT_EQ(Names(), std::vector<std::string>{"settings.edt"}) << "no temporary file left";
 }
 
 // In a child: from now on the system refuses hard links with EPERM, as vfat,
@@ -406,7 +404,7 @@ TEST_F(FileIoPosixTest, NewFileWithoutHardLinksReplacesNothing) {
         EXPECT_EQ(Read(fresh), kNew);
         EXPECT_EQ(Read(taken), kOld) << "nothing replaced";
     }
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), std::filesystem::directory_iterator()), 4)
+    EXPECT_EQ(Names(), (std::vector<std::string>{"fresh1.edt", "fresh2.edt", "taken1.edt", "taken2.edt"}))
         << "no temporary file left";
 }
 
