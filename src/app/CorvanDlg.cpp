@@ -79,9 +79,9 @@ CorvanDlg::CorvanDlg() : QDialog(nullptr), m_governor(&TheLink()), m_ui(new Ui::
     ApplyVersion();
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setFont(DialogFont());
+    BuildPage();
     BuildMenu();
-    ::ApplyDialogUnits(this, m_menuBar->sizeHint().height());
+    FitToScreen();
     m_servoSlider = Item<QSlider>(IDC_SERVO_SLIDER);
     m_setButton = Item<QPushButton>(IDC_LIMIT_SET);
     m_limitInputCheck = Item<QPushButton>(IDC_LIMIT_INPUT);
@@ -101,7 +101,6 @@ CorvanDlg::~CorvanDlg() {
 
 void CorvanDlg::BuildMenu() {
     m_menuBar = new QMenuBar(this);
-    m_menuBar->setProperty("tavrinPlaced", true);
     m_menuBar->setNativeMenuBar(false);
     const auto addItem = [this](QMenu* popup, const MenuEntry& entry) {
         QAction* action = popup->addAction(QString());
@@ -132,7 +131,6 @@ void CorvanDlg::BuildMenu() {
         choices->addAction(action);
     }
     RetranslateMenu();
-    m_menuBar->setGeometry(0, 0, 10000, m_menuBar->sizeHint().height());
 }
 
 void CorvanDlg::RetranslateMenu() {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDialog>
+#include <QFont>
+#include <QMargins>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -14,6 +16,9 @@
 class QAction;
 class QTimer;
 class QMenuBar;
+class QScreen;
+class QScrollArea;
+class DialogTemplate;
 class QSlider;
 class QPushButton;
 namespace Ui {
@@ -70,6 +75,10 @@ public:
     QString SettingDifferences(const SettingsImage& sent, const SettingsImage& back);
     // The label the window shows for a control.
     QString ControlLabel(int id) const;
+    // The widget the controls are on (it scrolls on a screen too small).
+    QWidget* Page() const;
+    // Lays the window out at the largest scale that fits its screen.
+    void FitToScreen();
     // Screen readers' names: each control without a text of its own by its
     // label, a track bar with its unit as description.
     void NameControls();
@@ -192,6 +201,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void reject() override;
     bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
@@ -238,10 +249,30 @@ private:
     void ConnectControls();
     void AddSystemMenuItem();
 
+    // --- fit to the screen ---
+    void BuildPage();
+    QFont FontAt(int dpi) const;
+    // The client area, menu included, with the layout of `dpi`.
+    QSize ClientSizeAt(int dpi) const;
+    void LayOutAt(int dpi);
+    QMargins FrameMargins() const;
+    void QueueFit();
+    void WatchScreen(QScreen* screen);
+
     std::unique_ptr<Ui::CorvanDlg> m_ui;
     QMenuBar* m_menuBar = nullptr;
     std::vector<std::pair<QAction*, const char*>> m_menuTexts;  // each action's source text
     bool m_ended = false;  // the dialog ended before its loop started
+    std::unique_ptr<DialogTemplate> m_template;
+    QScrollArea* m_scroll = nullptr;
+    int m_layoutDpi = 0;   // the DPI the page is laid out for
+    int m_naturalDpi = 0;  // the screen's own when it was
+    bool m_fitQueued = false;
+    bool m_fitting = false;
+    QSize m_fittedSize;   // the size the last fit gave the window
+    QSize m_imposedSize;  // the last other size the window system gave it
+    bool m_watchingScreens = false;
+    std::vector<QMetaObject::Connection> m_screenWatch;
 
 public:
     QString m_startFile;  // given on the command line; empty when none

@@ -27,19 +27,45 @@ int MulDiv(int value, int numerator, int denominator) {
 
 }  // namespace
 
+QSize BaseUnits(int dpiX, int dpiY) { return {MulDiv(kBaseUnitX, dpiX, 96), MulDiv(kBaseUnitY, dpiY, 96)}; }
+
+namespace {
+
+// Dialog units to pixels with the template's base units at `dpiX` x `dpiY`.
+QRect ToPixels(const QRect& r, int dpiX, int dpiY) {
+    const QSize base = BaseUnits(dpiX, dpiY);
+    const int baseX = base.width();
+    const int baseY = base.height();
+    return QRect(MulDiv(r.x(), baseX, 4), MulDiv(r.y(), baseY, 8), MulDiv(r.width(), baseX, 4),
+                 MulDiv(r.height(), baseY, 8));
+}
+
+}  // namespace
+
 void ApplyDialogUnits(QWidget* dialog, int top) {
     // The template's own base units, 6 x 13 pixels at 96 DPI, scaled to the
     // screen: the window keeps the template's size whatever font stands in.
-    const int baseX = MulDiv(kBaseUnitX, dialog->logicalDpiX(), 96);
-    const int baseY = MulDiv(kBaseUnitY, dialog->logicalDpiY(), 96);
-    const auto toPixels = [&](const QRect& r) {
-        return QRect(MulDiv(r.x(), baseX, 4), MulDiv(r.y(), baseY, 8) + top, MulDiv(r.width(), baseX, 4),
-                     MulDiv(r.height(), baseY, 8));
-    };
+    const int dpiX = dialog->logicalDpiX();
+    const int dpiY = dialog->logicalDpiY();
     for (QWidget* child : dialog->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
         if (child->isWindow() || child->property("tavrinPlaced").toBool()) continue;
-        child->setGeometry(toPixels(child->geometry()));
+        child->setGeometry(ToPixels(child->geometry(), dpiX, dpiY).translated(0, top));
     }
-    const QRect size = toPixels(QRect(0, 0, dialog->width(), dialog->height()));
+    const QRect size = ToPixels(QRect(0, 0, dialog->width(), dialog->height()), dpiX, dpiY);
     dialog->setFixedSize(size.width(), size.height() + top);
+}
+
+DialogTemplate::DialogTemplate(QWidget* page) : m_page(page), m_size(page->size()) {
+    for (QWidget* child : page->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        m_controls.emplace_back(child, child->geometry());
+    }
+}
+
+QSize DialogTemplate::SizeAt(int dpiX, int dpiY) const {
+    return ToPixels(QRect(QPoint(), m_size), dpiX, dpiY).size();
+}
+
+void DialogTemplate::LayOut(int dpiX, int dpiY) const {
+    for (const auto& [control, units] : m_controls) control->setGeometry(ToPixels(units, dpiX, dpiY));
+    m_page->setFixedSize(SizeAt(dpiX, dpiY));
 }

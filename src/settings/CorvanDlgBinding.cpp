@@ -432,7 +432,7 @@ QString CorvanDlg::ControlLabel(int id) const {
     const QWidget* target = Item(id);
     QString label;
     const QWidget* previous = nullptr;
-    for (const QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+    for (const QWidget* child : Page()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
         if (child == target) {
             const auto* box = qobject_cast<const QLineEdit*>(previous);
             bool number = false;
@@ -456,7 +456,7 @@ QString Hex(std::uint8_t value) {
 
 // The window's own child right after `control` in the template's order.
 const QWidget* After(const CorvanDlg& dlg, const QWidget* control) {
-    const auto children = dlg.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    const auto children = dlg.Page()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
     const auto at = std::find(children.begin(), children.end(), control);
     return at == children.end() || at + 1 == children.end() ? nullptr : *(at + 1);
 }

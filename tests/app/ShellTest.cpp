@@ -53,7 +53,7 @@ TEST_F(Shell, WindowHasTheTemplatesSizeAtItsBaseUnits) {
         EXPECT_EQ(dlg().height() - menu, 722);
     }
     // The read button: 355, 349, 78 x 24 in dialog units.
-    const QRect read = Button(IDC_READ)->geometry();
+    const QRect read(Button(IDC_READ)->mapTo(&dlg(), QPoint()), Button(IDC_READ)->size());
     EXPECT_EQ(read.x(), (355 * baseX + 2) / 4);
     EXPECT_EQ(read.y() - menu, (349 * baseY + 4) / 8);
     EXPECT_EQ(read.height(), (24 * baseY + 4) / 8);

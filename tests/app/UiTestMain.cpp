@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include "app/Language.h"
+#include "support/OffscreenScreens.h"
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
@@ -21,6 +22,9 @@ int main(int argc, char** argv) {
     const QTemporaryDir home;
     qputenv("HOME", home.path().toLocal8Bit());
     QApplication application(argc, argv);
+    // The window at its natural size, on a screen of a common size: the
+    // platform's own is smaller than the window.
+    SetOffscreenScreens({OffscreenScreen(QStringLiteral("main"), 0, 1920, 1080, 1.0)});
     // Backups and other per-user files go to a test folder, never the user's
     // own, and one of this process's own, as test programs run side by side.
     QStandardPaths::setTestModeEnabled(true);

@@ -1,0 +1,145 @@
+// The window on the screen it is on: laid out at the largest scale that fits
+// the screen's free area, frame included, but never smaller than its 96-DPI
+// size; below that the page scrolls.
+#include <QMenuBar>
+#include <QScopeGuard>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTimer>
+#include <QWindow>
+#include <algorithm>
+#include <cmath>
+
+#include "app/CorvanDlg.h"
+#include "app/DialogUnits.h"
+#include "ui_CorvanDlg.h"
+
+namespace {
+
+// A title bar and borders, until the window system tells the real ones.
+const QMargins kFrameEstimate(8, 31, 8, 8);
+
+}  // namespace
+
+QWidget* CorvanDlg::Page() const { return m_ui->page; }
+
+void CorvanDlg::BuildPage() {
+    m_template = std::make_unique<DialogTemplate>(m_ui->page);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("scroll"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setFocusPolicy(Qt::NoFocus);  // Tab goes from control to control only
+    m_scroll->setWidget(m_ui->page);        // same window: the Tab order stays the template's
+}
+
+QFont CorvanDlg::FontAt(int dpi) const {
+    QFont font = DialogFont();
+    font.setPointSizeF(font.pointSizeF() * dpi / logicalDpiY());
+    return font;
+}
+
+QSize CorvanDlg::ClientSizeAt(int dpi) const {
+    m_menuBar->setFont(FontAt(dpi));
+    const QSize page = m_template->SizeAt(dpi * logicalDpiX() / logicalDpiY(), dpi);
+    return {page.width(), page.height() + m_menuBar->sizeHint().height()};
+}
+
+void CorvanDlg::LayOutAt(int dpi) {
+    const QFont font = FontAt(dpi);
+    setFont(font);
+    m_menuBar->setFont(font);
+    m_template->LayOut(dpi * logicalDpiX() / logicalDpiY(), dpi);
+    m_layoutDpi = dpi;
+    m_naturalDpi = logicalDpiY();
+}
+
+QMargins CorvanDlg::FrameMargins() const {
+    const QMargins margins = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
+    return margins.isNull() ? kFrameEstimate : margins;
+}
+
+void CorvanDlg::FitToScreen() {
+    m_fitQueued = false;
+    m_fitting = true;
+    const auto done = qScopeGuard([this] { m_fitting = false; });
+    const QScreen* screen = this->screen();
+    if (screen == nullptr) return;
+    const QRect available = screen->availableGeometry();
+    const double scale = screen->devicePixelRatio();
+    QMargins frame = FrameMargins();
+    // At a fractional scale the frame's pixels round either way.
+    if (scale != std::floor(scale)) frame += QMargins(1, 1, 1, 1);
+    const QSize room(available.width() - frame.left() - frame.right(),
+                     available.height() - frame.top() - frame.bottom());
+    const int natural = logicalDpiY();
+    // Smaller than the 96-DPI base units in the screen's own pixels is not
+    // legible: there the page scrolls instead.
+    const auto legible = [&](int dpi) {
+        const QSize base = BaseUnits(dpi * logicalDpiX() / natural, dpi);
+        return base.width() * scale >= BaseUnits(96, 96).width() && base.height() * scale >= BaseUnits(96, 96).height();
+    };
+    int dpi = natural;
+    for (int candidate = natural; candidate > 0 && legible(candidate); --candidate) {
+        dpi = candidate;
+        const QSize client = ClientSizeAt(candidate);
+        if (client.width() <= room.width() && client.height() <= room.height()) break;
+    }
+    if (dpi != m_layoutDpi || natural != m_naturalDpi) LayOutAt(dpi);
+    m_menuBar->setFont(font());
+    const int menu = m_menuBar->sizeHint().height();
+    m_menuBar->setGeometry(0, 0, 10000, menu);
+    const QSize page = m_ui->page->size();
+    const QSize shown = QSize(page.width(), page.height() + menu).boundedTo(room);
+    m_scroll->setGeometry(0, menu, shown.width(), shown.height() - menu);
+    setFixedSize(shown);
+    resize(shown);
+    m_fittedSize = shown;
+    if (!isVisible()) return;
+    // Wholly on the screen, the title bar first.
+    QRect outer = geometry().marginsAdded(frame);
+    outer.moveLeft(std::max(available.left(), std::min(outer.left(), available.right() + 1 - outer.width())));
+    outer.moveTop(std::max(available.top(), std::min(outer.top(), available.bottom() + 1 - outer.height())));
+    // Placed by the client area: the frame Qt has cached may be of the old scale.
+    const QPoint client = outer.topLeft() + QPoint(frame.left(), frame.top());
+    if (client != geometry().topLeft()) setGeometry(QRect(client, size()));
+}
+
+void CorvanDlg::QueueFit() {
+    if (m_fitQueued) return;
+    m_fitQueued = true;
+    QTimer::singleShot(0, this, [this] { FitToScreen(); });
+}
+
+void CorvanDlg::WatchScreen(QScreen* screen) {
+    for (const QMetaObject::Connection& c : m_screenWatch) disconnect(c);
+    m_screenWatch.clear();
+    if (screen == nullptr) return;
+    for (auto signal : {&QScreen::logicalDotsPerInchChanged, &QScreen::physicalDotsPerInchChanged}) {
+        m_screenWatch.push_back(connect(screen, signal, this, [this] { QueueFit(); }));
+    }
+    m_screenWatch.push_back(connect(screen, &QScreen::availableGeometryChanged, this, [this] { QueueFit(); }));
+}
+
+void CorvanDlg::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!m_watchingScreens && windowHandle() != nullptr) {
+        m_watchingScreens = true;
+        connect(windowHandle(), &QWindow::screenChanged, this, [this](QScreen* screen) {
+            m_imposedSize = QSize();
+            WatchScreen(screen);
+            QueueFit();
+        });
+        WatchScreen(windowHandle()->screen());
+    }
+    QueueFit();  // with the frame the window system has given it
+}
+
+void CorvanDlg::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    // A size the window system chose (moved to a screen of another scale, it
+    // may keep the window's pixels): fitted again, once for each such size.
+    if (!m_fitting && m_fittedSize.isValid() && size() != m_fittedSize && size() != m_imposedSize) {
+        m_imposedSize = size();
+        QueueFit();
+    }
+}
