@@ -3,6 +3,8 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QButtonGroup>
+#include <QRadioButton>
 #include <QCoreApplication>
 #include <QLocale>
 #include <QComboBox>
@@ -89,6 +91,7 @@ CorvanDlg::CorvanDlg() : QDialog(nullptr), m_governor(&TheLink()), m_ui(new Ui::
     m_timerPeriod = platform::RequestTimerResolution();
     connect(this, &CorvanDlg::SbusWriteFailed, this, &CorvanDlg::CheckSbusOutput, Qt::QueuedConnection);
     ConnectControls();
+    SetupRadioGroups();
 }
 
 CorvanDlg::~CorvanDlg() {
@@ -289,6 +292,47 @@ void CorvanDlg::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+void CorvanDlg::SetupRadioGroups() {
+    for (QButtonGroup* group : findChildren<QButtonGroup*>()) {
+        connect(group, &QButtonGroup::buttonToggled, this, [this, group] { UpdateTabStop(group); });
+        for (QAbstractButton* button : group->buttons()) button->installEventFilter(this);
+        UpdateTabStop(group);
+    }
+}
+
+void CorvanDlg::UpdateTabStop(QButtonGroup* group) {
+    // As in a Windows dialog: Tab reaches a group on its selected button only.
+    const QList<QAbstractButton*> buttons = group->buttons();
+    const QAbstractButton* stop = group->checkedButton() != nullptr ? group->checkedButton() : buttons.value(0);
+    for (QAbstractButton* button : buttons) button->setFocusPolicy(button == stop ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+bool CorvanDlg::eventFilter(QObject* watched, QEvent* event) {
+    auto* radio = qobject_cast<QRadioButton*>(watched);
+    QButtonGroup* group = radio != nullptr ? radio->group() : nullptr;
+    if (group == nullptr) return QDialog::eventFilter(watched, event);
+    if (event->type() == QEvent::FocusOut) UpdateTabStop(group);  // a press that did not select
+    if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    int step = 0;
+    if (key->key() == Qt::Key_Down || key->key() == Qt::Key_Right) step = 1;
+    if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Left) step = -1;
+    if (step == 0 || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        return QDialog::eventFilter(watched, event);
+    }
+    // The arrows go round the group, selecting as they go.
+    const QList<QAbstractButton*> buttons = group->buttons();
+    const auto count = buttons.size();
+    for (qsizetype i = 1; i < count; ++i) {
+        QAbstractButton* next = buttons[((buttons.indexOf(radio) + step * i) % count + count) % count];
+        if (!next->isEnabled() || !next->isVisibleTo(this)) continue;
+        next->setFocus(Qt::OtherFocusReason);
+        next->click();
+        break;
+    }
+    return true;
 }
 
 Prompter::Answer CorvanDlg::ShowMessage(int stringId, Prompter::Icon icon, Prompter::Buttons buttons,

@@ -16,6 +16,7 @@
 class QAction;
 class QTimer;
 class QMenuBar;
+class QButtonGroup;
 class QScreen;
 class QScrollArea;
 class DialogTemplate;
@@ -201,6 +202,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -247,6 +249,10 @@ private:
     void ApplyVersion();
     void RetranslateSystemMenu();
     void ConnectControls();
+    // Each radio group one Tab stop, its selected button; the arrows select
+    // within it.
+    void SetupRadioGroups();
+    void UpdateTabStop(QButtonGroup* group);
     void AddSystemMenuItem();
 
     // --- fit to the screen ---

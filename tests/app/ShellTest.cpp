@@ -231,6 +231,68 @@ TEST_F(Shell, EscapeAndTheCloseBoxEndTheDialogAsCancel) {
 // A screen reader names every control the keyboard reaches: a control
 // without a text of its own by the label the window shows for it (the same
 // the verification details use), a track bar with its unit as description.
+// The radio groups, their buttons in template order, with the member each sets.
+struct RadioGroupCase {
+    std::vector<int> buttons;
+    int CorvanDlg::*member;
+};
+const RadioGroupCase kRadioGroups[] = {
+    {{IDC_GOVERNOR_ENABLED, IDC_GOVERNOR_DISABLED}, &CorvanDlg::m_governorOperation},
+    {{IDC_ONOFF_SWITCH_DISABLED, IDC_ONOFF_SWITCH_ENABLED}, &CorvanDlg::m_onOffSwitch},
+    {{IDC_DIGITAL_SERVO, IDC_ANALOG_SERVO}, &CorvanDlg::m_servoType},
+    {{IDC_RPM_DISPLAY_ROTOR, IDC_RPM_DISPLAY_ENGINE}, &CorvanDlg::m_rpmDisplayMode},
+    {{IDC_REV_LIMIT_MODE, IDC_GOVERNOR_MODE}, &CorvanDlg::m_workingMode},
+    {{IDC_THROTTLE_OPTIMIZE, IDC_THROTTLE_FIXED, IDC_THROTTLE_TXCURVE}, &CorvanDlg::m_throttleDataMode},
+    {{IDC_SBUS2_RPM_ACT, IDC_SBUS2_RPM_INH}, &CorvanDlg::m_sbus2RpmOut},
+    {{IDC_RESPONSE_MODERATE, IDC_RESPONSE_MIDDLE, IDC_RESPONSE_QUICK, IDC_RESPONSE_SILENT},
+     &CorvanDlg::m_controlResponse},
+};
+
+// The control Tab leaves for `group`'s: the nearest before it in the Tab order.
+QWidget* TabStopBefore(const std::vector<QAbstractButton*>& group) {
+    for (QWidget* w = group.front()->previousInFocusChain(); w != group.front(); w = w->previousInFocusChain()) {
+        const bool inGroup = std::find(group.begin(), group.end(), w) != group.end();
+        if (!inGroup && (w->focusPolicy() & Qt::TabFocus) != 0 && w->isEnabled() && w->isVisible()) return w;
+    }
+    return nullptr;
+}
+
+TEST_F(Shell, TabReachesEachRadioGroupOnItsSelectedButtonAndTheArrowsSelectWithinIt) {
+    for (const RadioGroupCase& c : kRadioGroups) {
+        std::vector<QAbstractButton*> group;
+        for (int id : c.buttons) group.push_back(Button(id));
+        SCOPED_TRACE(group.front()->text().toStdString());
+        // The last button selected as a read shows it, after the first had
+        // the focus: Tab lands on the selected one, from either side.
+        group.front()->setFocus();
+        group.back()->setChecked(true);
+        QWidget* before = TabStopBefore(group);
+        ASSERT_NE(before, nullptr);
+        before->setFocus();
+        QTest::keyClick(before, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), group.back());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        EXPECT_EQ(QApplication::focusWidget(), group.back()) << "Shift+Tab comes back to it";
+
+        // Down and Right go on round the group, Up and Left back; each selects.
+        QTest::keyClick(group.back(), Qt::Key_Down);
+        EXPECT_TRUE(group.front()->isChecked());
+        EXPECT_EQ(QApplication::focusWidget(), group.front());
+        EXPECT_EQ(dlg().*c.member, 0);
+        const SettingsImage first = work();
+        QTest::keyClick(group.front(), Qt::Key_Right);
+        EXPECT_TRUE(group[1]->isChecked());
+        EXPECT_EQ(dlg().*c.member, 1);
+        EXPECT_NE(work(), first) << "the image holds the new selection";
+        QTest::keyClick(group[1], Qt::Key_Up);
+        QTest::keyClick(group.front(), Qt::Key_Left);
+        EXPECT_TRUE(group.back()->isChecked());
+        EXPECT_EQ(dlg().*c.member, static_cast<int>(group.size()) - 1);
+        EXPECT_EQ(QApplication::focusWidget(), group.back());
+    }
+}
+
 TEST_F(Shell, EveryFocusableControlHasItsLabelAsAccessibleName) {
     int named = 0;
     for (QWidget* w : dlg().findChildren<QWidget*>(QRegularExpression(QStringLiteral("^c\\d+$")))) {
