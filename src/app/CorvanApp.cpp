@@ -6,6 +6,7 @@
 
 #include "app/CorvanDlg.h"
 #include "app/Language.h"
+#include "app/RunningMark.h"
 
 CorvanApp g_app;
 
@@ -32,6 +33,7 @@ CorvanApp::Arguments CorvanApp::ParseArguments(const QStringList& arguments) {
 }
 
 int CorvanApp::Run(int& argc, char** argv) {
+    MarkRunning();
     // The application name stays the executable's file name: it is the
     // caption of every message box.
     QApplication application(argc, argv);
