@@ -42,22 +42,15 @@ QRect ToPixels(const QRect& r, int dpiX, int dpiY) {
 
 }  // namespace
 
-void ApplyDialogUnits(QWidget* dialog, int top) {
+void ApplyDialogUnits(QWidget* dialog) {
     // The template's own base units, 6 x 13 pixels at 96 DPI, scaled to the
     // screen: the window keeps the template's size whatever font stands in.
-    const int dpiX = dialog->logicalDpiX();
-    const int dpiY = dialog->logicalDpiY();
-    for (QWidget* child : dialog->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (child->isWindow() || child->property("tavrinPlaced").toBool()) continue;
-        child->setGeometry(ToPixels(child->geometry(), dpiX, dpiY).translated(0, top));
-    }
-    const QRect size = ToPixels(QRect(0, 0, dialog->width(), dialog->height()), dpiX, dpiY);
-    dialog->setFixedSize(size.width(), size.height() + top);
+    DialogTemplate(dialog).LayOut(dialog->logicalDpiX(), dialog->logicalDpiY());
 }
 
 DialogTemplate::DialogTemplate(QWidget* page) : m_page(page), m_size(page->size()) {
     for (QWidget* child : page->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-        m_controls.emplace_back(child, child->geometry());
+        if (!child->isWindow()) m_controls.emplace_back(child, child->geometry());
     }
 }
 
