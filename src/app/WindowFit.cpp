@@ -19,6 +19,9 @@ namespace {
 // A title bar and borders, until the window system tells the real ones.
 const QMargins kFrameEstimate(8, 31, 8, 8);
 
+// The horizontal DPI that goes with a layout's vertical one on `window`'s screen.
+int DpiX(const QWidget& window, int dpiY) { return dpiY * window.logicalDpiX() / window.logicalDpiY(); }
+
 }  // namespace
 
 QWidget* CorvanDlg::Page() const { return m_ui->page; }
@@ -40,7 +43,7 @@ QFont CorvanDlg::FontAt(int dpi) const {
 
 QSize CorvanDlg::ClientSizeAt(int dpi) const {
     m_menuBar->setFont(FontAt(dpi));
-    const QSize page = m_template->SizeAt(dpi * logicalDpiX() / logicalDpiY(), dpi);
+    const QSize page = m_template->SizeAt(DpiX(*this, dpi), dpi);
     return {page.width(), page.height() + m_menuBar->sizeHint().height()};
 }
 
@@ -48,7 +51,7 @@ void CorvanDlg::LayOutAt(int dpi) {
     const QFont font = FontAt(dpi);
     setFont(font);
     m_menuBar->setFont(font);
-    m_template->LayOut(dpi * logicalDpiX() / logicalDpiY(), dpi);
+    m_template->LayOut(DpiX(*this, dpi), dpi);
     m_layoutDpi = dpi;
     m_naturalDpi = logicalDpiY();
 }
@@ -75,7 +78,7 @@ void CorvanDlg::FitToScreen() {
     // Smaller than the 96-DPI base units in the screen's own pixels is not
     // legible: there the page scrolls instead.
     const auto legible = [&](int dpi) {
-        const QSize base = BaseUnits(dpi * logicalDpiX() / natural, dpi);
+        const QSize base = BaseUnits(DpiX(*this, dpi), dpi);
         return base.width() * scale >= BaseUnits(96, 96).width() && base.height() * scale >= BaseUnits(96, 96).height();
     };
     int dpi = natural;
