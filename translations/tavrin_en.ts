@@ -529,5 +529,17 @@ Write anyway?</translation>
         <source>他のプログラムが使用中か、USBデバイスへのアクセス権がありません。カーネルのシリアルドライバ (ftdi_sio) が使用中のときは、ZDA-4はそのシリアルポートで使えます。D2XXで使うには、ZDA-4だけから ftdi_sio を外してください (README「The alternative: FTDI&apos;s D2XX library」)。</source>
         <translation>Another program is using it, or you have no access to the USB device. While the kernel&apos;s serial driver (ftdi_sio) holds it, the ZDA-4 is used through that serial port; to use it through D2XX, unbind ftdi_sio from the ZDA-4 alone (README, &quot;The alternative: FTDI&apos;s D2XX library&quot;).</translation>
     </message>
+    <message>
+        <source>再試行(&amp;R)</source>
+        <translation>&amp;Retry</translation>
+    </message>
+    <message>
+        <source>アダプターなしで続ける(&amp;C)</source>
+        <translation>&amp;Continue without adapter</translation>
+    </message>
+    <message>
+        <source>終了(&amp;X)</source>
+        <translation>E&amp;xit</translation>
+    </message>
 </context>
 </TS>

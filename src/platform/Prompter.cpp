@@ -4,6 +4,10 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
+
+#include "res/Strings.h"
+#include "res/resource.h"
 
 namespace {
 
@@ -16,15 +20,47 @@ public:
         box.setText(text);
         if (!details.isEmpty()) box.setDetailedText(details);
         box.setIcon(ToQt(icon));
-        if (buttons == Buttons::YesNo) {
-            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-            box.setDefaultButton(QMessageBox::Yes);
-        } else {
-            box.setStandardButtons(QMessageBox::Ok);
+        QMessageBox::StandardButton defaultButton = QMessageBox::Ok;
+        QMessageBox::StandardButtons standard = QMessageBox::Ok;
+        switch (buttons) {
+            case Buttons::Ok: break;
+            case Buttons::YesNo:
+                standard = QMessageBox::Yes | QMessageBox::No;
+                defaultButton = QMessageBox::Yes;
+                break;
+            case Buttons::YesNoCancel:
+                standard = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+                defaultButton = QMessageBox::Yes;
+                break;
+            case Buttons::SaveDiscardCancel:
+                standard = QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel;
+                defaultButton = QMessageBox::Save;
+                break;
+            case Buttons::RetryContinueExit: {
+                // Texts of their own: the standard buttons have no "continue without".
+                QPushButton* retry = box.addButton(LoadString(IDS_BUTTON_RETRY), QMessageBox::AcceptRole);
+                QPushButton* go = box.addButton(LoadString(IDS_BUTTON_CONTINUE), QMessageBox::ActionRole);
+                QPushButton* exit = box.addButton(LoadString(IDS_BUTTON_EXIT), QMessageBox::RejectRole);
+                box.setDefaultButton(retry);
+                box.setEscapeButton(exit);
+                box.exec();
+                if (box.clickedButton() == retry) return Answer::Retry;
+                if (box.clickedButton() == go) return Answer::Continue;
+                return Answer::Exit;
+            }
         }
-        const int result = box.exec();
-        if (buttons == Buttons::Ok) return Answer::Ok;
-        return result == QMessageBox::Yes ? Answer::Yes : Answer::No;
+        box.setStandardButtons(standard);
+        box.setDefaultButton(defaultButton);
+        if (standard.testFlag(QMessageBox::Cancel)) box.setEscapeButton(QMessageBox::Cancel);
+        switch (box.exec()) {
+            case QMessageBox::Yes: return Answer::Yes;
+            case QMessageBox::No: return Answer::No;
+            case QMessageBox::Cancel: return Answer::Cancel;
+            case QMessageBox::Save: return Answer::Save;
+            case QMessageBox::Discard: return Answer::Discard;
+            default: break;
+        }
+        return buttons == Buttons::YesNo ? Answer::No : Answer::Ok;
     }
 
     FileChoice OpenFile(QWidget* owner, const FileDialog& dialog) override {

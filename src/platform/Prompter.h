@@ -9,8 +9,10 @@ class QWidget;
 class Prompter {
 public:
     enum class Icon { None, Information, Warning, Error, Question };
-    enum class Buttons { Ok, YesNo };
-    enum class Answer { Ok, Yes, No };
+    // The first named button is the default one; the last of YesNoCancel and
+    // SaveDiscardCancel, and Exit, are also what Esc and the close box answer.
+    enum class Buttons { Ok, YesNo, YesNoCancel, SaveDiscardCancel, RetryContinueExit };
+    enum class Answer { Ok, Yes, No, Cancel, Save, Discard, Retry, Continue, Exit };
 
     struct FileChoice {
         bool chosen = false;

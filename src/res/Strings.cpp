@@ -83,6 +83,10 @@ QString LoadString(int id) {
          QT_TRANSLATE_NOOP("Strings", "このシステムではシリアルポート %1 は使えません。ZDA-4はD2XXドライバで使います。")},
         {IDS_DIAG_NO_FTDI_PORT, QT_TRANSLATE_NOOP("Strings", "FTDIのシリアルポートもありません。")},
         {IDS_DIAG_FTDI_PORTS_TRIED, QT_TRANSLATE_NOOP("Strings", "FTDIのシリアルポートも開けませんでした:")},
+        // Buttons of the start-up message when no adapter is reachable.
+        {IDS_BUTTON_RETRY, QT_TRANSLATE_NOOP("Strings", "再試行(&R)")},
+        {IDS_BUTTON_CONTINUE, QT_TRANSLATE_NOOP("Strings", "アダプターなしで続ける(&C)")},
+        {IDS_BUTTON_EXIT, QT_TRANSLATE_NOOP("Strings", "終了(&X)")},
         // The ID box is read-only, so this cannot show in use.
         {IDS_ID_RANGE, QT_TRANSLATE_NOOP("Strings", "0 から 65535 までの整数を入力してください。")},
         {IDS_INTEGER, QT_TRANSLATE_NOOP("Strings", "整数を入力してください。")},
