@@ -44,7 +44,7 @@
     </message>
     <message>
         <source>n</source>
-        <translation>n</translation>
+        <translation>slot</translation>
     </message>
     <message>
         <source>SBUS2 rpm アウト</source>
@@ -72,7 +72,7 @@
     </message>
     <message>
         <source>t</source>
-        <translation>t</translation>
+        <translation>: 1</translation>
     </message>
     <message>
         <source>ポールナンバー</source>
@@ -80,11 +80,11 @@
     </message>
     <message>
         <source>p</source>
-        <translation>p</translation>
+        <translation>poles</translation>
     </message>
     <message>
         <source>ガバナーオン回転数設定</source>
-        <translation>Governor On RPM</translation>
+        <translation>Governor-On Speed</translation>
     </message>
     <message>
         <source>ガバナー動作</source>
@@ -168,7 +168,7 @@
     </message>
     <message>
         <source>Frm</source>
-        <translation>Frm</translation>
+        <translation>frames</translation>
     </message>
     <message>
         <source>回転数ダウンディレー</source>
@@ -293,6 +293,10 @@
     <message>
         <source>バックアップを開く(&amp;B)...</source>
         <translation>Open &amp;Backup...</translation>
+    </message>
+    <message>
+        <source>%</source>
+        <translation>%</translation>
     </message>
 </context>
 <context>
@@ -540,6 +544,14 @@ Write anyway?</translation>
     <message>
         <source>終了(&amp;X)</source>
         <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>状態</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Tavrinのロゴ</source>
+        <translation>Tavrin logo</translation>
     </message>
 </context>
 </TS>

@@ -16,6 +16,7 @@
 #include <QSlider>
 #include <QTimer>
 
+#include "app/Accessibility.h"
 #include "app/CAboutDlg.h"
 #include "app/Language.h"
 #include "app/Version.h"
@@ -70,6 +71,14 @@ const char kLanguageMenuTitle[] = "Language / 言語(&L)";
 
 QString Translated(const char* source) { return QCoreApplication::translate("CorvanDlg", source); }
 
+// A menu text as the resource has it, "開く(&O)...\tCtrl+O": the item's text,
+// then the key the menu shows for it.
+QString ItemText(const QString& text) { return text.left(text.indexOf(QLatin1Char('\t'))); }
+QString ItemKey(const QString& text) {
+    const auto tab = text.indexOf(QLatin1Char('\t'));
+    return tab < 0 ? QString() : text.mid(tab + 1);
+}
+
 }  // namespace
 
 // Resources of a static library are registered by hand, at global scope.
@@ -77,6 +86,7 @@ static void RegisterResources() { Q_INIT_RESOURCE(tavrin); }
 
 CorvanDlg::CorvanDlg() : QDialog(nullptr), m_governor(&TheLink()), m_ui(new Ui::CorvanDlg) {
     RegisterResources();
+    InstallAccessibility();  // before any control is asked for its interface
     m_ui->setupUi(this);
     ApplyVersion();
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -108,7 +118,16 @@ void CorvanDlg::BuildMenu() {
     const auto addItem = [this](QMenu* popup, const MenuEntry& entry) {
         QAction* action = popup->addAction(QString());
         action->setObjectName(QStringLiteral("m%1").arg(entry.id));
-        if (entry.key.toCombined() != 0) action->setShortcut(QKeySequence(entry.key));
+        // The key goes with the action, not into its text: the menu shows it
+        // beside the text, and a screen reader names the item by the text alone.
+        if (entry.key.key() != Qt::Key_unknown) {
+            action->setShortcut(QKeySequence(entry.key));
+        } else if (const QString key = ItemKey(QString::fromUtf8(entry.text)); !key.isEmpty()) {
+            // The window system's own key (Alt+F4 closes the window): shown, and
+            // taken by the item only while its menu has the focus.
+            action->setShortcut(QKeySequence::fromString(key, QKeySequence::PortableText));
+            action->setShortcutContext(Qt::WidgetShortcut);
+        }
         const int id = entry.id;
         connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
         m_menuTexts.emplace_back(action, entry.text);
@@ -137,7 +156,7 @@ void CorvanDlg::BuildMenu() {
 }
 
 void CorvanDlg::RetranslateMenu() {
-    for (const auto& [action, source] : m_menuTexts) action->setText(Translated(source));
+    for (const auto& [action, source] : m_menuTexts) action->setText(ItemText(Translated(source)));
     const std::optional<Language> stored = StoredLanguage();
     MenuCommand(ID_LANGUAGE_SYSTEM)->setChecked(!stored);
     MenuCommand(ID_LANGUAGE_JAPANESE)->setChecked(stored == Language::Japanese);

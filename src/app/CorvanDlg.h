@@ -81,8 +81,12 @@ public:
     // Lays the window out at the largest scale that fits its screen.
     void FitToScreen();
     // Screen readers' names: each control without a text of its own by its
-    // label, a track bar with its unit as description.
+    // label, a value box and a track bar with its unit as description.
     void NameControls();
+    // The value the window shows for `slider` at `position` ("8.00" for the
+    // gear ratio's 800), and the unit it is shown in (empty: none).
+    QString SliderText(const QSlider* slider, int position) const;
+    QString SliderUnit(const QSlider* slider) const;
     void ControlsToImage();
     void UpdateSliders();
     void ReadSliders();
@@ -262,6 +266,10 @@ private:
     QSize ClientSizeAt(int dpi) const;
     void LayOutAt(int dpi);
     QMargins FrameMargins() const;
+    // The menu bar and the scrolling page over a client area of `client`.
+    void PlaceScroll(const QSize& client);
+    // A window too large for its screen can be resized and maximised.
+    void SetResizable(bool resizable);
     void QueueFit();
     void WatchScreen(QScreen* screen);
 
@@ -271,6 +279,8 @@ private:
     bool m_ended = false;  // the dialog ended before its loop started
     std::unique_ptr<DialogTemplate> m_template;
     QScrollArea* m_scroll = nullptr;
+    QObject* m_layoutStyle = nullptr;  // the controls' style, indicators scaled with the layout
+    bool m_resizable = false;          // too large for the screen: resizable, the page scrolls
     int m_layoutDpi = 0;   // the DPI the page is laid out for
     int m_naturalDpi = 0;  // the screen's own when it was
     bool m_fitQueued = false;

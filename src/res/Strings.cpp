@@ -87,6 +87,8 @@ QString LoadString(int id) {
         {IDS_BUTTON_RETRY, QT_TRANSLATE_NOOP("Strings", "再試行(&R)")},
         {IDS_BUTTON_CONTINUE, QT_TRANSLATE_NOOP("Strings", "アダプターなしで続ける(&C)")},
         {IDS_BUTTON_EXIT, QT_TRANSLATE_NOOP("Strings", "終了(&X)")},
+        {IDS_STATUS_NAME, QT_TRANSLATE_NOOP("Strings", "状態")},
+        {IDS_LOGO_NAME, QT_TRANSLATE_NOOP("Strings", "Tavrinのロゴ")},
         // The ID box is read-only, so this cannot show in use.
         {IDS_ID_RANGE, QT_TRANSLATE_NOOP("Strings", "0 から 65535 までの整数を入力してください。")},
         {IDS_INTEGER, QT_TRANSLATE_NOOP("Strings", "整数を入力してください。")},

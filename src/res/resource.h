@@ -172,5 +172,8 @@
 #define IDS_BUTTON_RETRY 4090
 #define IDS_BUTTON_CONTINUE 4091
 #define IDS_BUTTON_EXIT 4092
+// Screen readers' names of controls without a label.
+#define IDS_STATUS_NAME 4250
+#define IDS_LOGO_NAME 4251
 #define IDS_ID_RANGE 61000
 #define IDS_INTEGER 61001

@@ -461,11 +461,14 @@ const QWidget* After(const CorvanDlg& dlg, const QWidget* control) {
     return at == children.end() || at + 1 == children.end() ? nullptr : *(at + 1);
 }
 
-// The unit a value box shows beside it ("rpm", "%", "Frm", "t"): the short
-// static text right after it; empty for none.
-QString UnitAfter(const CorvanDlg& dlg, const QWidget* box) {
-    const auto* unit = qobject_cast<const QLabel*>(After(dlg, box));
-    return unit != nullptr && unit->text().size() <= 3 ? unit->text() : QString();
+// The unit a control shows beside it ("rpm", "%", "Frm"): the static text
+// right after it in the template, on its row; empty for none.
+QString UnitAfter(const CorvanDlg& dlg, const QWidget* control) {
+    const auto* unit = qobject_cast<const QLabel*>(After(dlg, control));
+    if (unit == nullptr) return QString();
+    const QRect c = control->geometry();
+    const QRect u = unit->geometry();
+    return u.left() >= c.right() && u.top() <= c.bottom() && u.bottom() >= c.top() ? unit->text() : QString();
 }
 
 // The value of a row as its control shows it, with the unit beside it.
@@ -541,16 +544,33 @@ QString CorvanDlg::SettingDifferences(const SettingsImage& sent, const SettingsI
 
 void CorvanDlg::NameControls() {
     // Controls without a text of their own are named by their label, as the
-    // verification details name them; buttons keep their own text as name.
+    // verification details name them, with the unit beside a value box as
+    // description; buttons keep their own text as name.
     for (const ExchangeRow& row : kExchange) {
         QWidget* control = Item(row.id);
-        if (qobject_cast<QAbstractButton*>(control) == nullptr) control->setAccessibleName(ControlLabel(row.id));
+        if (qobject_cast<QAbstractButton*>(control) != nullptr) continue;
+        control->setAccessibleName(ControlLabel(row.id));
+        control->setAccessibleDescription(UnitAfter(*this, control));
     }
+    // The Hi and Lo boxes label the value boxes beside them.
+    for (int id : {IDC_LIMIT_HIGH_LABEL, IDC_LIMIT_LOW_LABEL}) {
+        Item(id)->setAccessibleName(ControlLabel(id) + QLatin1Char(' ') + Item<QLineEdit>(id)->text());
+    }
+    Item(IDC_STATUS)->setAccessibleName(LoadString(IDS_STATUS_NAME));
+    Item(IDC_LOGO)->setAccessibleName(LoadString(IDS_LOGO_NAME));
     // A track bar: its setting's label, and the unit of the value box after it.
     for (const SliderRow& row : kSliders) {
         QWidget* slider = Item(row.id);
         slider->setAccessibleName(ControlLabel(row.id));
-        slider->setAccessibleDescription(UnitAfter(*this, After(*this, slider)));
+        slider->setAccessibleDescription(SliderUnit(static_cast<QSlider*>(slider)));
     }
     m_servoSlider->setAccessibleName(ControlLabel(IDC_SERVO_SLIDER));
 }
+
+QString CorvanDlg::SliderText(const QSlider* slider, int position) const {
+    if (slider == m_servoSlider) return QString::number(ServoRawToDisplay(2 * position + 2816));
+    if (slider == Item<QSlider>(IDC_GEAR_RATIO_SLIDER)) return QString::asprintf("%.2f", position / 100.0);
+    return QString::number(position);
+}
+
+QString CorvanDlg::SliderUnit(const QSlider* slider) const { return UnitAfter(*this, After(*this, slider)); }

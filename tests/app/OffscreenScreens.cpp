@@ -1,7 +1,10 @@
 #include "support/OffscreenScreens.h"
 
 #include <QGuiApplication>
+#include <QScreen>
 #include <qpa/qplatformnativeinterface.h>
+#include <qpa/qplatformscreen.h>
+#include <qpa/qwindowsysteminterface.h>
 
 namespace {
 
@@ -39,4 +42,10 @@ QJsonObject OffscreenScreen(const QString& name, int x, int width, int height, d
                        {QLatin1String("y"), 0},              {QLatin1String("width"), width},
                        {QLatin1String("height"), height},    {QLatin1String("logicalDpi"), qRound(96 * scale)},
                        {QLatin1String("logicalBaseDpi"), 96}, {QLatin1String("dpr"), 1.0}};
+}
+
+void SetTaskbar(QScreen* screen, int height) {
+    const QRect native = screen->handle()->geometry();
+    QWindowSystemInterface::handleScreenGeometryChange(screen, native, native.adjusted(0, 0, 0, -height));
+    QWindowSystemInterface::flushWindowSystemEvents();
 }

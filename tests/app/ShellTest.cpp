@@ -168,12 +168,12 @@ TEST_F(Shell, MenuHasItsTextsCommandsAndShortcuts) {
     };
     const Item items[] = {
         {ID_FILE_INITIALIZE, "初期化(&I)...", ""},
-        {ID_FILE_OPEN, "開く(&O)...\tCtrl+O", "Ctrl+O"},
-        {ID_FILE_SAVE, "保存(&S)\tCtrl+S", "Ctrl+S"},
+        {ID_FILE_OPEN, "開く(&O)...", "Ctrl+O"},
+        {ID_FILE_SAVE, "保存(&S)", "Ctrl+S"},
         {ID_FILE_SAVE_AS, "名前をつけて保存(&A)...", ""},
-        {ID_APP_EXIT, "終了(&X)\tAlt+F4", ""},
-        {ID_CONNECT_READ, "読み込み(&R)\tCtrl+R", "Ctrl+R"},
-        {ID_CONNECT_WRITE, "書き込み(&W)\tCtrl+W", "Ctrl+W"},
+        {ID_APP_EXIT, "終了(&X)", "Alt+F4"},
+        {ID_CONNECT_READ, "読み込み(&R)", "Ctrl+R"},
+        {ID_CONNECT_WRITE, "書き込み(&W)", "Ctrl+W"},
         {ID_APP_ABOUT, "バージョン情報(&A)", ""},
     };
     for (const Item& item : items) {
@@ -302,12 +302,14 @@ TEST_F(Shell, EveryFocusableControlHasItsLabelAsAccessibleName) {
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(w);
         ASSERT_NE(accessible, nullptr);
         EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty());
-        if (qobject_cast<QAbstractButton*>(w) == nullptr) {
+        // The status box and the Hi and Lo boxes have names of their own.
+        if (qobject_cast<QAbstractButton*>(w) == nullptr && id != IDC_STATUS && id != IDC_LIMIT_HIGH_LABEL &&
+            id != IDC_LIMIT_LOW_LABEL) {
             EXPECT_EQ(w->accessibleName(), dlg().ControlLabel(id));
             ++named;
         }
     }
-    EXPECT_GE(named, 40) << "combo boxes, track bars and value boxes";
+    EXPECT_GE(named, 37) << "combo boxes, track bars and value boxes";
     const struct {
         int slider;
         const char* name;

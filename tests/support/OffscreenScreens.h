@@ -3,6 +3,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+class QScreen;
+
 // The screens of Qt's offscreen platform, set while the program runs: each a
 // JSON object with "name", "x", "y", "width" and "height" in the screen's own
 // pixels, and "logicalDpi" (96 at 100 %). False on another platform.
@@ -12,3 +14,6 @@ QJsonArray OffscreenScreens();
 // A screen of `width` x `height` pixels at `scale`, its left edge at `x`:
 // the window system's DPI scaled, as Windows and X11 scale it.
 QJsonObject OffscreenScreen(const QString& name, int x, int width, int height, double scale);
+// A taskbar of `height` pixels (the screen's own) along `screen`'s bottom
+// edge: its work area, as Windows gives it, until the screens are set again.
+void SetTaskbar(QScreen* screen, int height);
