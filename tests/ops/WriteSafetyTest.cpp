@@ -227,7 +227,7 @@ TEST_F(WriteSafety, BackupMenuOpensACopyAsFileOpenDoes) {
 
     ASSERT_FALSE(prompter_.fileDialogs.empty());
     EXPECT_EQ(prompter_.fileDialogs.back().directory, CorvanDlg::BackupFolder());
-    EXPECT_EQ(prompter_.fileDialogs.back().filter, "TMV-35 Files (*.edt)");
+    EXPECT_EQ(prompter_.fileDialogs.back().filter, "TMV-35 ファイル (*.edt)");
     EXPECT_TRUE(work().SameSettings(asRead));
     EXPECT_EQ(Text(IDC_RPM1_EDIT), "2000");
     EXPECT_EQ(dlg().m_filePath, copy);
