@@ -19,7 +19,8 @@ namespace {
 using Shell = DialogFixture;
 
 TEST_F(Shell, StartsWithWritingAndLimitInputDisabled) {
-    EXPECT_EQ(dlg().windowTitle(), "Tavrin 1.0");
+    EXPECT_EQ(dlg().windowTitle(), "Tavrin 1.0[*]");  // no file, nothing modified
+    EXPECT_FALSE(dlg().isWindowModified());
     EXPECT_FALSE(Button(IDC_WRITE)->isEnabled());
     EXPECT_FALSE(Button(IDC_LIMIT_INPUT)->isEnabled());
     EXPECT_FALSE(dlg().MenuCommand(ID_CONNECT_WRITE)->isEnabled());
