@@ -615,7 +615,8 @@ protected:
             // A menu or another window taking the focus for a moment leaves
             // the typing as it is (a language switch keeps it too).
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
+            if (reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason &&
+                reason != Qt::ActiveWindowFocusReason) {
                 dlg_->CommitValueBox(box, true);
             }
         }
@@ -666,8 +667,10 @@ void CorvanDlg::RetranslateValueBoxes() {
 bool CorvanDlg::CommitValueBox(QLineEdit* box, bool restoreRefused) {
     const SliderRow* row = RowOfBox(box->objectName().mid(1).toInt());
     if (row == nullptr || !box->isModified()) return true;
-    QString text = box->text().trimmed();
-    text.replace(QLatin1Char(','), QLatin1Char('.'));  // either decimal sign, whatever the locale
+    // Full-width digits from a Japanese input method count as digits; either
+    // decimal sign is taken, whatever the locale.
+    QString text = box->text().normalized(QString::NormalizationForm_KC).trimmed();
+    text.replace(QLatin1Char(','), QLatin1Char('.'));
     bool number = false;
     const double scaled = text.toDouble(&number) * Scale(*row);
     // The track bar's own step: a value between two positions takes the nearest.

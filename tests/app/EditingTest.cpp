@@ -124,6 +124,7 @@ TEST_F(Editing, TypedValuesInTheUnitAndStepOfTheTrackBar) {
         {IDC_RPM1_EDIT, "1800", 1800},    {IDC_RPM1_EDIT, " 700 ", 700},    {IDC_RPM1_EDIT, "4000", 4000},
         {IDC_RPM1_EDIT, "1800.4", 1800},  {IDC_RPM1_EDIT, "699", -1},       {IDC_RPM1_EDIT, "4001", -1},
         {IDC_RPM1_EDIT, "", -1},          {IDC_RPM1_EDIT, "18OO", -1},      {IDC_RPM1_EDIT, "1e30", -1},
+        {IDC_RPM1_EDIT, "１８００", 1800}, {IDC_GEAR_RATIO_EDIT, "８．５", 850},
         {IDC_GEAR_RATIO_EDIT, "8.5", 850}, {IDC_GEAR_RATIO_EDIT, "12,34", 1234}, {IDC_GEAR_RATIO_EDIT, "1", 100},
         {IDC_GEAR_RATIO_EDIT, "8.257", 826}, {IDC_GEAR_RATIO_EDIT, "50.00", 5000},
         {IDC_GEAR_RATIO_EDIT, "0.99", -1}, {IDC_GEAR_RATIO_EDIT, "50.01", -1}, {IDC_GEAR_RATIO_EDIT, "-8", -1},

@@ -165,8 +165,10 @@ TEST_F(ExitCheck, ChangeBeforeAnyReadAsksToSave) {
     // What is in the file as opened or saved is no change to ask about.
     OpenWindow();
     Move(IDC_RPM1_SLIDER, 2700);
-    prompter_.files.push_back({true, path, "kept.edt"});
+    const QString again = folder.filePath("again.edt");
+    prompter_.files.push_back({true, again, "again.edt"});
     dlg().MenuCommand(ID_FILE_SAVE_AS)->trigger();
+    ASSERT_TRUE(QFile::exists(again));
     prompter_.shown.clear();
     Close();
     EXPECT_TRUE(prompter_.shown.empty());
