@@ -14,7 +14,7 @@ install(FILES ${CMAKE_BINARY_DIR}/org.tavrin.Tavrin.metainfo.xml DESTINATION ${C
 install(FILES ${_pkg}/tavrin-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME tavrin.xml)
 # udev reads its rules from /usr/lib/udev/rules.d whatever the prefix.
 install(FILES ${_pkg}/70-tavrin-ftdi.rules DESTINATION lib/udev/rules.d)
-install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tavrin)
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${_pkg}/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tavrin)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tavrin)
@@ -23,8 +23,10 @@ set(CPACK_PACKAGE_CONTACT "Tavrin developers <tavrin@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Settings tool for the TMV-35 engine governor")
 set(CPACK_PACKAGE_DESCRIPTION
     "Tavrin reads, edits and writes the settings of the TMV-35 engine-speed governor\n\
-through the ZDA-4 USB adapter (FTDI D2XX), keeps them in .edt files and captures\n\
-the throttle servo's limit points.")
+through the ZDA-4 USB adapter, keeps them in .edt files and captures the\n\
+throttle servo's limit points. It reaches the adapter through the kernel's own\n\
+FTDI serial driver (ftdi_sio, /dev/ttyUSB*), or through FTDI's D2XX library\n\
+when that is installed.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)  # tavrin_<version>_<arch>.deb
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

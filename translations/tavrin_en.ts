@@ -4,12 +4,16 @@
 <context>
     <name>CAboutDlg</name>
     <message>
-        <source>Version information Tavrin</source>
+        <source>Tavrinのバージョン情報</source>
         <translation>About Tavrin</translation>
     </message>
     <message>
         <source>TMV-35 ガバナー設定ツール</source>
         <translation>TMV-35 governor setup tool</translation>
+    </message>
+    <message>
+        <source>Tavrin バージョン %1</source>
+        <translation>Tavrin Version %1</translation>
     </message>
 </context>
 <context>
@@ -287,7 +291,7 @@
         <translation>System default(&amp;S)</translation>
     </message>
     <message>
-        <source>TMV-35 Files (*.edt)</source>
+        <source>TMV-35 ファイル (*.edt)</source>
         <translation>TMV-35 Files (*.edt)</translation>
     </message>
     <message>

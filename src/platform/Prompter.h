@@ -26,7 +26,7 @@ public:
     struct FileDialog {
         QString initialName;       // "*.edt"
         QString defaultExtension;  // "edt"
-        QString filter;            // "TMV-35 Files (*.edt)"
+        QString filter;            // "TMV-35 ファイル (*.edt)"
         QString directory;         // where it opens; empty: the dialog's own choice
     };
 

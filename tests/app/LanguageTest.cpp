@@ -184,7 +184,7 @@ TEST_F(LanguageSwitch, MenuSwitchesTheWholeWindowAtOnceAndTheChoiceIsKept) {
     EXPECT_EQ(Text(IDC_STATUS), "リミットポイント1をセットして下さい");
     EXPECT_EQ(Text(IDC_LIMIT_HIGH_LABEL), "上");
     EXPECT_EQ(MenuTitles(), QStringList({"ファイル(&F)", "接続(&C)", "ヘルプ(&H)"}));
-    EXPECT_EQ(AboutTitle(), "Version information Tavrin");
+    EXPECT_EQ(AboutTitle(), "Tavrinのバージョン情報");
     // Qt's own buttons are Japanese too.
     const QStringList japanese = RealMessageBox([this] { dlg().OnInitialize(); });
     ASSERT_EQ(japanese.size(), 3);

@@ -205,7 +205,7 @@ TEST_F(Shell, AboutBoxComesFromTheHelpMenu) {
         about->accept();
     });
     dlg().MenuCommand(ID_APP_ABOUT)->trigger();
-    EXPECT_TRUE(shownText.contains("Tavrin Version 1.0"));
+    EXPECT_TRUE(shownText.contains("Tavrin バージョン 1.0")) << shownText.toStdString();
 }
 
 TEST_F(Shell, EnterAwayFromPushButtonsEndsTheDialogAsOk) {

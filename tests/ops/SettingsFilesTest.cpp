@@ -30,7 +30,7 @@ TEST_F(SettingsFiles, OpenTakesBytesFourTo83WhateverTheSize) {
     ASSERT_EQ(prompter_.fileDialogs.size(), 4u);
     EXPECT_EQ(prompter_.fileDialogs.back().initialName, "*.edt");
     EXPECT_EQ(prompter_.fileDialogs.back().defaultExtension, "edt");
-    EXPECT_EQ(prompter_.fileDialogs.back().filter, "TMV-35 Files (*.edt)");
+    EXPECT_EQ(prompter_.fileDialogs.back().filter, "TMV-35 ファイル (*.edt)");
 }
 
 TEST_F(SettingsFiles, OpenOfAMissingOrUnreadableFileChangesNothing) {

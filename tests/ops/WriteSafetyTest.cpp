@@ -237,7 +237,7 @@ TEST_F(WriteSafety, BackupMenuOpensACopyNotAFileToOverwrite) {
 
     ASSERT_EQ(prompter_.fileDialogs.size(), 1u);
     EXPECT_EQ(prompter_.fileDialogs.back().directory, CorvanDlg::BackupFolder());
-    EXPECT_EQ(prompter_.fileDialogs.back().filter, "TMV-35 Files (*.edt)");
+    EXPECT_EQ(prompter_.fileDialogs.back().filter, "TMV-35 ファイル (*.edt)");
     EXPECT_TRUE(work().SameSettings(asRead));
     EXPECT_EQ(Text(IDC_RPM1_EDIT), "2000");
     EXPECT_FALSE(dlg().m_hasFilePath);
