@@ -1,6 +1,7 @@
 // Editing by hand: typed values, the wheel, a language switch mid-edit, the title.
 #include <QAction>
 #include <QFile>
+#include <QInputMethodEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -52,7 +53,16 @@ protected:
         box->setFocus(Qt::TabFocusReason);
         box->selectAll();
         if (text.isEmpty()) QTest::keyClick(box, Qt::Key_Backspace);
-        QTest::keyClicks(box, text);
+        bool ascii = true;
+        for (QChar ch : text) ascii = ascii && ch.unicode() < 0x80;
+        if (ascii) {
+            QTest::keyClicks(box, text);
+            return;
+        }
+        // Full-width digits come from an input method, committed at once.
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QApplication::sendEvent(box, &commit);
     }
     void KeyIn(int id, int key) { QTest::keyClick(Box(id), static_cast<Qt::Key>(key)); }
 
