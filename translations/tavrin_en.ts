@@ -557,5 +557,13 @@ Write anyway?</translation>
         <source>Tavrinのロゴ</source>
         <translation>Tavrin logo</translation>
     </message>
+    <message>
+        <source>%1～%2の値を入力してください</source>
+        <translation>Enter a value from %1 to %2.</translation>
+    </message>
+    <message>
+        <source>データの変更は保存されていません。終了する前に保存しますか?</source>
+        <translation>The changes have not been saved. Save them before exiting?</translation>
+    </message>
 </context>
 </TS>

@@ -164,7 +164,8 @@ void CorvanDlg::RetranslateMenu() {
 }
 
 void CorvanDlg::ApplyVersion() {
-    setWindowTitle(windowTitle().arg(QStringLiteral(TAVRIN_VERSION)));
+    m_caption = windowTitle().arg(QStringLiteral(TAVRIN_VERSION));
+    UpdateTitle();
     m_ui->label_53->setText(m_ui->label_53->text().arg(QStringLiteral(TAVRIN_VERSION)));
 }
 
@@ -173,7 +174,13 @@ void CorvanDlg::Retranslate() {
     RetranslateMenu();
     RetranslateSystemMenu();
     m_statusText = LoadString(m_statusId);
+    // Only the texts change: a combo choice not yet taken and a value being
+    // typed stay as they are (the exchange leaves a box being typed in alone).
+    std::vector<std::pair<QComboBox*, int>> choices;
+    for (QComboBox* combo : Page()->findChildren<QComboBox*>()) choices.emplace_back(combo, combo->currentIndex());
     UpdateLimitLabels();  // also shows the status again
+    for (const auto& [combo, index] : choices) combo->setCurrentIndex(index);
+    RetranslateValueBoxes();
     NameControls();
 }
 
@@ -247,6 +254,12 @@ void CorvanDlg::EnableWriteControls(bool enable) {
 }
 
 void CorvanDlg::OnCommand(int id) {
+    // A value typed but not yet committed counts first; one out of range
+    // stops the command. The language and the about box leave it as it is,
+    // and the exit check takes it itself.
+    const bool keepsTyping = id == ID_APP_ABOUT || id == ID_APP_EXIT || id == ID_LANGUAGE_SYSTEM ||
+                             id == ID_LANGUAGE_JAPANESE || id == ID_LANGUAGE_ENGLISH;
+    if (!keepsTyping && !CommitPendingValue(false)) return;
     switch (id) {
         case ID_APP_EXIT: OnExit(); break;
         case ID_APP_ABOUT: OnAbout(); break;

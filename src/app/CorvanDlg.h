@@ -22,6 +22,7 @@ class QScrollArea;
 class DialogTemplate;
 class QSlider;
 class QPushButton;
+class QLineEdit;
 namespace Ui {
 class CorvanDlg;
 }
@@ -103,13 +104,36 @@ public:
     // exchange shows it.
     void SetStatus(int stringId);
 
+    // --- typed values ---
+    // The value boxes beside the track bars take typed numbers; track bars
+    // and combo boxes take the wheel only with the focus. Called once by
+    // SetupSliders.
+    void SetupEditing();
+    // Each value box's tooltip: its range, in the window's language.
+    void RetranslateValueBoxes();
+    // Takes what the user typed into `box` as its track bar takes a move.
+    // True when taken or nothing was typed; a value outside the range is
+    // refused with the range shown, the typed text kept or (`restoreRefused`)
+    // replaced by the value shown before.
+    bool CommitValueBox(QLineEdit* box, bool restoreRefused);
+    // The box shows its member again; what was typed is dropped.
+    void RestoreValueBox(QLineEdit* box);
+    // Commits a value typed but not yet committed, if there is one.
+    bool CommitPendingValue(bool restoreRefused);
+    // The file's name and the modified mark in the title.
+    void UpdateTitle();
+    // The working settings are neither in the governor as last read or
+    // written nor in the file as last opened or saved.
+    bool SettingsModified() const;
+
     // --- operations ---
     void OnRead();
     // True when the governor holds what was sent.
     bool OnWrite();
     void OnFileOpen();
-    void OnFileSave();
-    void OnFileSaveAs();
+    // True when the settings reached the file.
+    bool OnFileSave();
+    bool OnFileSaveAs();
     // Reports its own failures; true when the file's bytes reached the image.
     bool LoadSettingsFile(const QString& path);
     // Keeps a copy of the governor as last read (m_deviceImage) before a
@@ -127,7 +151,7 @@ public:
     void OnOpenBackup();
     // File > Open after the file dialog: loads, remembers and shows the file.
     void OpenSettingsFile(const QString& path);
-    void SaveSettingsFile(const QString& path);
+    bool SaveSettingsFile(const QString& path);
     void OnLimitInput();
     void OnLimitSet();
     bool CheckLimitRange();
@@ -141,6 +165,10 @@ public:
     VT355 m_governor;
     QString m_filePath;
     bool m_hasFilePath = false;
+    // The settings as last opened from or saved to a file (a backup too).
+    SettingsImage m_fileImage;
+    bool m_hasFileImage = false;
+    QString m_caption;  // the title without a file: the program and its version
     bool m_readDone = false;
     unsigned m_timerPeriod = 0;
     std::uint32_t m_sbusTimerId = 0;

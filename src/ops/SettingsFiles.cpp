@@ -18,10 +18,14 @@ const QString kLastFolderKey = QStringLiteral("lastFolder");
 
 // Where the open and save dialogs start: the folder of the settings file last
 // opened or saved, also in an earlier run; else the user's Documents, else
-// home. Never the working folder (the program's own, started from a menu).
+// home. Never the working folder (the program's own, started from a menu),
+// nor the backups (an earlier version remembered them).
 QString StartFolder() {
     const QString last = UserSettings().value(kLastFolderKey).toString();
-    if (!last.isEmpty() && QFileInfo(last).isDir()) return last;
+    const QString backups = QDir(CorvanDlg::BackupFolder()).absolutePath();
+    const bool inBackups = QDir(last).absolutePath() == backups ||
+                           QDir(last).absolutePath().startsWith(backups + QLatin1Char('/'));
+    if (!last.isEmpty() && !inBackups && QFileInfo(last).isDir()) return last;
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (!documents.isEmpty() && QFileInfo(documents).isDir()) return documents;
     return QDir::homePath();
@@ -54,7 +58,20 @@ void CorvanDlg::OnOpenBackup() {
     dialog.directory = folder;
     const Prompter::FileChoice choice = ThePrompter().OpenFile(this, dialog);
     if (!choice.chosen) return;
-    OpenSettingsFile(choice.path);
+    // A copy to look at or restore, not a file to save over: it does not
+    // become the current file, and its folder is not remembered.
+    if (!platform::CanOpenForReading(NativePath(choice.path))) {
+        ShowMessage(IDS_FILE_READ_ERROR, Prompter::Icon::Error);
+        return;
+    }
+    if (!LoadSettingsFile(choice.path)) return;
+    m_filePath.clear();
+    m_hasFilePath = false;
+    m_fileImage = m_governor.m_workImage;  // what the copy holds is kept in it
+    m_hasFileImage = true;
+    ImageToControls();
+    UpdateSliders();
+    UpdateLimitLabels();
 }
 
 void CorvanDlg::OpenSettingsFile(const QString& path) {
@@ -67,6 +84,8 @@ void CorvanDlg::OpenSettingsFile(const QString& path) {
     if (!LoadSettingsFile(path)) return;
     m_filePath = path;
     m_hasFilePath = true;
+    m_fileImage = m_governor.m_workImage;
+    m_hasFileImage = true;
     RememberFolderOf(path);
     ImageToControls();
     UpdateSliders();
@@ -92,44 +111,61 @@ bool CorvanDlg::LoadSettingsFile(const QString& path) {
     return false;
 }
 
-void CorvanDlg::OnFileSave() {
-    if (m_hasFilePath) {
-        SaveSettingsFile(m_filePath);
-    } else {
-        OnFileSaveAs();
-    }
+bool CorvanDlg::OnFileSave() {
+    if (m_hasFilePath) return SaveSettingsFile(m_filePath);
+    return OnFileSaveAs();
 }
 
-void CorvanDlg::OnFileSaveAs() {
+bool CorvanDlg::OnFileSaveAs() {
     const Prompter::FileChoice choice = ThePrompter().SaveFile(this, EdtDialog());
-    if (!choice.chosen) return;
+    if (!choice.chosen) return false;
     // Anything already there is asked about, readable or not.
     if (platform::PathExists(NativePath(choice.path))) {
         const QString question =
             LoadString(IDS_OVERWRITE_PREFIX) + choice.fileName + LoadString(IDS_OVERWRITE_SUFFIX);
         if (ShowText(question, Prompter::Icon::Warning, Prompter::Buttons::YesNo) != Prompter::Answer::Yes) {
-            return;
+            return false;
         }
     }
-    SaveSettingsFile(choice.path);
-    // Remembered even when the save failed: a later Save tries the same path again.
+    // Remembered even when the save fails: a later Save tries the same path again.
     m_filePath = choice.path;
     m_hasFilePath = true;
+    const bool saved = SaveSettingsFile(choice.path);
+    UpdateTitle();
+    return saved;
 }
 
-void CorvanDlg::SaveSettingsFile(const QString& path) {
+bool CorvanDlg::SaveSettingsFile(const QString& path) {
     switch (platform::ReplaceContents(NativePath(path), m_governor.m_workImage.bytes())) {
         case platform::FileResult::Ok:
             RememberFolderOf(path);
-            return;
+            m_fileImage = m_governor.m_workImage;
+            m_hasFileImage = true;
+            UpdateTitle();
+            return true;
         case platform::FileResult::DiskFull:
             ShowMessage(IDS_DISK_FULL, Prompter::Icon::Error);
-            return;
+            return false;
         case platform::FileResult::CannotOpen:
         case platform::FileResult::FileError:
         case platform::FileResult::Exists:
             ShowMessage(IDS_FILE_WRITE_ERROR, Prompter::Icon::Error);
-            return;
+            return false;
     }
     ShowMessage(IDS_UNKNOWN_ERROR, Prompter::Icon::Error);
+    return false;
+}
+
+bool CorvanDlg::SettingsModified() const {
+    const SettingsImage& work = m_governor.m_workImage;
+    if (work.SameSettings(m_governor.m_deviceImage)) return false;
+    return !(m_hasFileImage && work.SameSettings(m_fileImage));
+}
+
+void CorvanDlg::UpdateTitle() {
+    // "[*]" is where the window system shows the modified mark.
+    const QString file = m_hasFilePath ? QFileInfo(m_filePath).fileName() : QString();
+    setWindowTitle(file.isEmpty() ? m_caption + QStringLiteral("[*]")
+                                  : m_caption + QStringLiteral(" - ") + file + QStringLiteral("[*]"));
+    setWindowModified(SettingsModified());
 }

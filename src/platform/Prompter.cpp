@@ -32,6 +32,10 @@ public:
                 standard = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
                 defaultButton = QMessageBox::Yes;
                 break;
+            case Buttons::CancelYesNo:
+                standard = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+                defaultButton = QMessageBox::Cancel;
+                break;
             case Buttons::SaveDiscardCancel:
                 standard = QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel;
                 defaultButton = QMessageBox::Save;

@@ -9,9 +9,11 @@ class QWidget;
 class Prompter {
 public:
     enum class Icon { None, Information, Warning, Error, Question };
-    // The first named button is the default one; the last of YesNoCancel and
-    // SaveDiscardCancel, and Exit, are also what Esc and the close box answer.
-    enum class Buttons { Ok, YesNo, YesNoCancel, SaveDiscardCancel, RetryContinueExit };
+    // The first named button is the default one; Cancel, where there is one,
+    // and Exit are also what Esc and the close box answer. CancelYesNo shows
+    // Yes, No and Cancel with Cancel the default, for a question whose Yes
+    // must not be reached by Enter alone.
+    enum class Buttons { Ok, YesNo, YesNoCancel, CancelYesNo, SaveDiscardCancel, RetryContinueExit };
     enum class Answer { Ok, Yes, No, Cancel, Save, Discard, Retry, Continue, Exit };
 
     struct FileChoice {

@@ -89,6 +89,9 @@ QString LoadString(int id) {
         {IDS_BUTTON_EXIT, QT_TRANSLATE_NOOP("Strings", "終了(&X)")},
         {IDS_STATUS_NAME, QT_TRANSLATE_NOOP("Strings", "状態")},
         {IDS_LOGO_NAME, QT_TRANSLATE_NOOP("Strings", "Tavrinのロゴ")},
+        {IDS_VALUE_RANGE, QT_TRANSLATE_NOOP("Strings", "%1～%2の値を入力してください")},
+        {IDS_UNSAVED_QUESTION,
+         QT_TRANSLATE_NOOP("Strings", "データの変更は保存されていません。終了する前に保存しますか?")},
         // The ID box is read-only, so this cannot show in use.
         {IDS_ID_RANGE, QT_TRANSLATE_NOOP("Strings", "0 から 65535 までの整数を入力してください。")},
         {IDS_INTEGER, QT_TRANSLATE_NOOP("Strings", "整数を入力してください。")},

@@ -175,5 +175,7 @@
 // Screen readers' names of controls without a label.
 #define IDS_STATUS_NAME 4250
 #define IDS_LOGO_NAME 4251
+#define IDS_VALUE_RANGE 4200
+#define IDS_UNSAVED_QUESTION 4201
 #define IDS_ID_RANGE 61000
 #define IDS_INTEGER 61001

@@ -1,13 +1,19 @@
 // The main window's settings binding: members <-> controls (the data
 // exchange), members <-> working image (the conversions), and the track bars.
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QToolTip>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -89,9 +95,11 @@ const std::vector<int>& RadioGroup(int first) {
     return none;
 }
 
-// The track bars with their members (null: the gear ratio, in hundredths).
+// The track bars with their value boxes and members (null: the gear ratio,
+// in hundredths).
 struct SliderRow {
     int id;
+    int edit;
     int CorvanDlg::*member;
     int minimum;
     int maximum;
@@ -99,21 +107,29 @@ struct SliderRow {
 };
 
 const SliderRow kSliders[] = {
-    {IDC_RPM1_SLIDER, &CorvanDlg::m_rpm1, 700, 4000, 1000},
-    {IDC_RPM2_SLIDER, &CorvanDlg::m_rpm2, 700, 4000, 1000},
-    {IDC_RPM3_SLIDER, &CorvanDlg::m_rpm3, 700, 4000, 1000},
-    {IDC_GEAR_RATIO_SLIDER, nullptr, 100, 5000, 1000},
-    {IDC_POLE_NUMBER_SLIDER, &CorvanDlg::m_poleNumber, 2, 24, 1},
-    {IDC_STICK_SWITCH_SLIDER, &CorvanDlg::m_stickSwitch, 0, 100, 10},
-    {IDC_GOVERNOR_GAIN_SLIDER, &CorvanDlg::m_governorGain, 10, 100, 10},
-    {IDC_LOW_LIMIT_HOVER_SLIDER, &CorvanDlg::m_lowLimitHover, 0, 80, 10},
-    {IDC_LOW_LIMIT_IDLEUP_SLIDER, &CorvanDlg::m_lowLimitIdleUp, 10, 80, 10},
-    {IDC_FEED_FORWARD_SLIDER, &CorvanDlg::m_feedForwardCyclic, 0, 100, 10},
-    {IDC_RPM_UP_DELAY_SLIDER, &CorvanDlg::m_rpmUpDelay, 2, 20, 10},
-    {IDC_RPM_DOWN_DELAY_SLIDER, &CorvanDlg::m_rpmDownDelay, 2, 20, 10},
-    {IDC_START_DELAY_SLIDER, &CorvanDlg::m_startDelay, 2, 20, 10},
-    {IDC_GOVERNOR_ON_RPM_SLIDER, &CorvanDlg::m_governorOnRpm, 50, 90, 10},
+    {IDC_RPM1_SLIDER, IDC_RPM1_EDIT, &CorvanDlg::m_rpm1, 700, 4000, 1000},
+    {IDC_RPM2_SLIDER, IDC_RPM2_EDIT, &CorvanDlg::m_rpm2, 700, 4000, 1000},
+    {IDC_RPM3_SLIDER, IDC_RPM3_EDIT, &CorvanDlg::m_rpm3, 700, 4000, 1000},
+    {IDC_GEAR_RATIO_SLIDER, IDC_GEAR_RATIO_EDIT, nullptr, 100, 5000, 1000},
+    {IDC_POLE_NUMBER_SLIDER, IDC_POLE_NUMBER_EDIT, &CorvanDlg::m_poleNumber, 2, 24, 1},
+    {IDC_STICK_SWITCH_SLIDER, IDC_STICK_SWITCH_EDIT, &CorvanDlg::m_stickSwitch, 0, 100, 10},
+    {IDC_GOVERNOR_GAIN_SLIDER, IDC_GOVERNOR_GAIN_EDIT, &CorvanDlg::m_governorGain, 10, 100, 10},
+    {IDC_LOW_LIMIT_HOVER_SLIDER, IDC_LOW_LIMIT_HOVER_EDIT, &CorvanDlg::m_lowLimitHover, 0, 80, 10},
+    {IDC_LOW_LIMIT_IDLEUP_SLIDER, IDC_LOW_LIMIT_IDLEUP_EDIT, &CorvanDlg::m_lowLimitIdleUp, 10, 80, 10},
+    {IDC_FEED_FORWARD_SLIDER, IDC_FEED_FORWARD_EDIT, &CorvanDlg::m_feedForwardCyclic, 0, 100, 10},
+    {IDC_RPM_UP_DELAY_SLIDER, IDC_RPM_UP_DELAY_EDIT, &CorvanDlg::m_rpmUpDelay, 2, 20, 10},
+    {IDC_RPM_DOWN_DELAY_SLIDER, IDC_RPM_DOWN_DELAY_EDIT, &CorvanDlg::m_rpmDownDelay, 2, 20, 10},
+    {IDC_START_DELAY_SLIDER, IDC_START_DELAY_EDIT, &CorvanDlg::m_startDelay, 2, 20, 10},
+    {IDC_GOVERNOR_ON_RPM_SLIDER, IDC_GOVERNOR_ON_RPM_EDIT, &CorvanDlg::m_governorOnRpm, 50, 90, 10},
 };
+
+const SliderRow* RowOfBox(int edit) {
+    for (const SliderRow& row : kSliders) {
+        if (row.edit == edit) return &row;
+    }
+    return nullptr;
+}
+
 constexpr int kServoMinimum = 16;
 constexpr int kServoMaximum = 2032;
 constexpr int kServoCentre = 1024;
@@ -199,10 +215,14 @@ bool CorvanDlg::UpdateData(bool save) {
             }
             case Exchange::IntText: {
                 auto* edit = Item<QLineEdit>(row.id);
+                // A value box beside a track bar reaches its member only
+                // through CommitValueBox, and what is being typed stays.
+                const bool valueBox = RowOfBox(row.id) != nullptr;
                 if (!save) {
-                    edit->setText(QString::number(this->*row.number));
+                    if (!(valueBox && edit->isModified())) edit->setText(QString::number(this->*row.number));
                     break;
                 }
+                if (valueBox) break;
                 bool ok = false;
                 const int value = edit->text().trimmed().toInt(&ok);
                 if (!ok) {
@@ -216,7 +236,7 @@ bool CorvanDlg::UpdateData(bool save) {
             case Exchange::StringText: {
                 auto* edit = Item<QLineEdit>(row.id);
                 if (save) this->*row.text = edit->text();
-                else edit->setText(this->*row.text);
+                else if (!(RowOfBox(row.id) != nullptr && edit->isModified())) edit->setText(this->*row.text);
                 break;
             }
             case Exchange::Combo: {
@@ -257,6 +277,7 @@ bool CorvanDlg::UpdateData(bool save) {
             }
         }
     }
+    if (!save) UpdateTitle();
     return true;
 }
 
@@ -317,6 +338,7 @@ void CorvanDlg::SetupSliders() {
     m_servoSlider->setTickInterval(kServoTick);
     m_servoSlider->setTickPosition(QSlider::TicksAbove);
     m_servoSlider->setValue(kServoCentre);
+    SetupEditing();
 }
 
 void CorvanDlg::UpdateSliders() {
@@ -574,3 +596,134 @@ QString CorvanDlg::SliderText(const QSlider* slider, int position) const {
 }
 
 QString CorvanDlg::SliderUnit(const QSlider* slider) const { return UnitAfter(*this, After(*this, slider)); }
+
+// --- typed values and the wheel ---
+
+namespace {
+
+// Track bar positions in the unit the value box shows: hundredths for the
+// gear ratio.
+int Scale(const SliderRow& row) { return row.member == nullptr ? 100 : 1; }
+
+QString Formatted(const SliderRow& row, int position) {
+    return Scale(row) == 1 ? QString::number(position) : QString::asprintf("%.2f", position / 100.0);
+}
+
+// Keys and focus of the value boxes; the wheel over track bars and combo boxes.
+class EditingEvents : public QObject {
+public:
+    explicit EditingEvents(CorvanDlg* dlg) : QObject(dlg), dlg_(dlg) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Wheel) return Wheel(static_cast<QWidget*>(watched), event);
+        auto* box = qobject_cast<QLineEdit*>(watched);
+        if (box == nullptr) return false;
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                // Enter in a value box takes the value; it never ends the window.
+                dlg_->CommitValueBox(box, false);
+                return true;
+            }
+            if (key->key() == Qt::Key_Escape && box->isModified()) {
+                dlg_->RestoreValueBox(box);
+                return true;
+            }
+        }
+        if (event->type() == QEvent::FocusOut) {
+            // A menu or another window taking the focus for a moment leaves
+            // the typing as it is (a language switch keeps it too).
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason &&
+                reason != Qt::ActiveWindowFocusReason) {
+                dlg_->CommitValueBox(box, true);
+            }
+        }
+        return false;
+    }
+
+private:
+    // Without the focus a track bar or combo box leaves the wheel to the page.
+    static bool Wheel(QWidget* control, QEvent* event) {
+        if (control->hasFocus()) return false;
+        for (QWidget* w = control->parentWidget(); w != nullptr; w = w->parentWidget()) {
+            if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) {
+                QCoreApplication::sendEvent(area->viewport(), event);
+                break;
+            }
+        }
+        return true;
+    }
+
+    CorvanDlg* dlg_;
+};
+
+}  // namespace
+
+void CorvanDlg::SetupEditing() {
+    auto* events = new EditingEvents(this);
+    for (const SliderRow& row : kSliders) {
+        auto* box = Item<QLineEdit>(row.edit);
+        box->setReadOnly(false);
+        box->setFocusPolicy(Qt::StrongFocus);
+        box->installEventFilter(events);
+    }
+    for (QSlider* slider : Page()->findChildren<QSlider*>()) slider->installEventFilter(events);
+    for (QComboBox* combo : Page()->findChildren<QComboBox*>()) combo->installEventFilter(events);
+    RetranslateValueBoxes();
+}
+
+void CorvanDlg::RetranslateValueBoxes() {
+    for (const SliderRow& row : kSliders) {
+        auto* box = Item<QLineEdit>(row.edit);
+        QString unit = UnitAfter(*this, box);
+        if (!unit.isEmpty()) unit.prepend(QLatin1Char(' '));
+        box->setToolTip(LoadString(IDS_VALUE_RANGE).arg(Formatted(row, row.minimum) + unit,
+                                                        Formatted(row, row.maximum) + unit));
+    }
+}
+
+bool CorvanDlg::CommitValueBox(QLineEdit* box, bool restoreRefused) {
+    const SliderRow* row = RowOfBox(box->objectName().mid(1).toInt());
+    if (row == nullptr || !box->isModified()) return true;
+    // Full-width digits from a Japanese input method count as digits; either
+    // decimal sign is taken, whatever the locale.
+    QString text = box->text().normalized(QString::NormalizationForm_KC).trimmed();
+    text.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool number = false;
+    const double scaled = text.toDouble(&number) * Scale(*row);
+    // The track bar's own step: a value between two positions takes the nearest.
+    const long long position = number && std::isfinite(scaled) && std::fabs(scaled) < 1e9 ? std::llround(scaled) : -1;
+    if (!number || position < row->minimum || position > row->maximum) {
+        if (restoreRefused) RestoreValueBox(box);
+        else box->selectAll();
+        QToolTip::showText(box->mapToGlobal(QPoint(0, box->height())), box->toolTip(), box);
+        return false;
+    }
+    auto* slider = Item<QSlider>(row->id);
+    {
+        const QSignalBlocker quiet(slider);
+        slider->setValue(static_cast<int>(position));
+    }
+    box->setModified(false);
+    QToolTip::hideText();
+    OnHScroll();  // as a move of the track bar
+    return true;
+}
+
+void CorvanDlg::RestoreValueBox(QLineEdit* box) {
+    const SliderRow* row = RowOfBox(box->objectName().mid(1).toInt());
+    if (row == nullptr) return;
+    box->setText(row->member != nullptr ? QString::number(this->*row->member)
+                                        : QString::asprintf("%.2f", m_gearRatio));
+    box->setModified(false);
+}
+
+bool CorvanDlg::CommitPendingValue(bool restoreRefused) {
+    for (const SliderRow& row : kSliders) {
+        auto* box = Item<QLineEdit>(row.edit);
+        if (box->isModified()) return CommitValueBox(box, restoreRefused);
+    }
+    return true;
+}

@@ -1,4 +1,5 @@
 #include <QAccessible>
+#include <algorithm>
 #include <QAction>
 #include <QRegularExpression>
 #include <QCheckBox>
@@ -19,7 +20,8 @@ namespace {
 using Shell = DialogFixture;
 
 TEST_F(Shell, StartsWithWritingAndLimitInputDisabled) {
-    EXPECT_EQ(dlg().windowTitle(), "Tavrin 1.0");
+    EXPECT_EQ(dlg().windowTitle(), "Tavrin 1.0[*]");  // no file, nothing modified
+    EXPECT_FALSE(dlg().isWindowModified());
     EXPECT_FALSE(Button(IDC_WRITE)->isEnabled());
     EXPECT_FALSE(Button(IDC_LIMIT_INPUT)->isEnabled());
     EXPECT_FALSE(dlg().MenuCommand(ID_CONNECT_WRITE)->isEnabled());
@@ -127,7 +129,14 @@ TEST_F(Shell, EveryControlIsThereWithItsText) {
             EXPECT_EQ(qobject_cast<QAbstractButton*>(w)->text(), QString::fromUtf8(c.text)) << c.id;
         }
         if (auto* edit = qobject_cast<QLineEdit*>(w)) {
-            EXPECT_TRUE(edit->isReadOnly()) << c.id;
+            // The value boxes beside the track bars take typed values; the other boxes only show.
+            const std::vector<int> valueBoxes = {
+                IDC_RPM1_EDIT, IDC_RPM2_EDIT, IDC_RPM3_EDIT, IDC_GEAR_RATIO_EDIT, IDC_POLE_NUMBER_EDIT,
+                IDC_STICK_SWITCH_EDIT, IDC_GOVERNOR_GAIN_EDIT, IDC_LOW_LIMIT_HOVER_EDIT, IDC_LOW_LIMIT_IDLEUP_EDIT,
+                IDC_FEED_FORWARD_EDIT, IDC_RPM_UP_DELAY_EDIT, IDC_RPM_DOWN_DELAY_EDIT, IDC_START_DELAY_EDIT,
+                IDC_GOVERNOR_ON_RPM_EDIT};
+            const bool valueBox = std::find(valueBoxes.begin(), valueBoxes.end(), c.id) != valueBoxes.end();
+            EXPECT_EQ(edit->isReadOnly(), !valueBox) << c.id;
         }
         if (auto* button = qobject_cast<QPushButton*>(w)) {
             EXPECT_FALSE(button->isDefault() || button->autoDefault()) << c.id;

@@ -1,4 +1,7 @@
 #include <QAction>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
 
 #include "app/DialogFixture.h"
 
@@ -56,11 +59,19 @@ TEST_F(ExitCheck, NothingAskedWhenTheGovernorHasEverything) {
 TEST_F(ExitCheck, UnwrittenChangeAfterAReadOffersTheWrite) {
     Read();
     Move(IDC_RPM1_SLIDER, 2600);
-    prompter_.answers = {Prompter::Answer::No};
+    prompter_.answers = {Prompter::Answer::Cancel};
     Close();
     ASSERT_EQ(prompter_.Texts(), std::vector<QString>{LoadString(IDS_UNWRITTEN_QUESTION)});
     EXPECT_EQ(prompter_.shown[0].icon, Prompter::Icon::Question);
-    EXPECT_EQ(prompter_.shown[0].buttons, Prompter::Buttons::YesNo);
+    EXPECT_EQ(prompter_.shown[0].buttons, Prompter::Buttons::CancelYesNo);
+    EXPECT_FALSE(Closed()) << "Cancel goes back to the window";
+    EXPECT_TRUE(SimWrites().empty()) << "Cancel writes nothing";
+    EXPECT_EQ(work().rpm1(), 2600);
+
+    prompter_.shown.clear();
+    prompter_.answers = {Prompter::Answer::No};
+    Close();
+    EXPECT_EQ(prompter_.Texts(), std::vector<QString>{LoadString(IDS_UNWRITTEN_QUESTION)});
     EXPECT_TRUE(Closed());
     EXPECT_TRUE(SimWrites().empty()) << "No writes nothing";
 
@@ -76,13 +87,116 @@ TEST_F(ExitCheck, UnwrittenChangeAfterAReadOffersTheWrite) {
     EXPECT_EQ(dlg().result(), QDialog::Accepted);
 }
 
-TEST_F(ExitCheck, ChangeBeforeAnyReadIsDiscardedWithAWarning) {
+// Enter on a track bar, then Enter in the platform's own box: Cancel is its
+// default, so nothing is written and the window stays.
+TEST_F(ExitCheck, EnterTwiceNeitherWritesNorEnds) {
+    Read();
     Move(IDC_RPM1_SLIDER, 2600);
-    Close();
-    ASSERT_EQ(prompter_.Texts(), std::vector<QString>{LoadString(IDS_DISCARD_CHANGES)});
-    EXPECT_EQ(prompter_.shown[0].icon, Prompter::Icon::Warning);
-    EXPECT_EQ(prompter_.shown[0].buttons, Prompter::Buttons::Ok);
+    Slider(IDC_RPM1_SLIDER)->setFocus();
+    Prompter* scripted = SetPrompter(nullptr);
+    QString asked;
+    QTimer::singleShot(0, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (box == nullptr) return;
+        asked = box->property("text").toString();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    QTest::keyClick(Slider(IDC_RPM1_SLIDER), Qt::Key_Return);
+    SetPrompter(scripted);
+    EXPECT_EQ(asked, LoadString(IDS_UNWRITTEN_QUESTION));
+    EXPECT_FALSE(Closed());
+    EXPECT_TRUE(SimWrites().empty());
+}
+
+// A value typed but not committed counts when the window closes.
+TEST_F(ExitCheck, ValueBeingTypedIsNotLost) {
+    Read();
+    auto* box = dlg().Item<QLineEdit>(IDC_RPM1_EDIT);
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, "2600");
+    prompter_.answers = {Prompter::Answer::Yes};
+    dlg().close();
+    EXPECT_EQ(prompter_.Texts(), (std::vector<QString>{LoadString(IDS_UNWRITTEN_QUESTION), LoadString(IDS_WRITE_DONE)}));
+    EXPECT_EQ(SimMemory()[32] | (SimMemory()[33] << 8), 2600);
     EXPECT_TRUE(Closed());
+}
+
+// Before any read nothing can be written: the changes can be saved to a file.
+TEST_F(ExitCheck, ChangeBeforeAnyReadAsksToSave) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("kept.edt");
+    struct Case {
+        const char* name;
+        Prompter::Answer answer;
+        bool fileChosen;
+        bool closed;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"Discard", Prompter::Answer::Discard, false, true, false},
+        {"Cancel", Prompter::Answer::Cancel, false, false, false},
+        {"Save, no name given", Prompter::Answer::Save, false, false, false},
+        {"Save", Prompter::Answer::Save, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path);
+        OpenWindow();
+        Move(IDC_RPM1_SLIDER, 2600);
+        prompter_.shown.clear();
+        prompter_.answers = {c.answer};
+        if (c.fileChosen) prompter_.files.push_back({true, path, "kept.edt"});
+        Close();
+        ASSERT_EQ(prompter_.Texts(), std::vector<QString>{LoadString(IDS_UNSAVED_QUESTION)});
+        EXPECT_EQ(prompter_.shown[0].buttons, Prompter::Buttons::SaveDiscardCancel);
+        EXPECT_EQ(Closed(), c.closed);
+        EXPECT_TRUE(SimWrites().empty());
+        QFile file(path);
+        EXPECT_EQ(file.open(QIODevice::ReadOnly), c.saved);
+        if (c.saved) {
+            const QByteArray bytes = file.readAll();
+            ASSERT_EQ(bytes.size(), static_cast<qsizetype>(SettingsImage::kSize));
+            EXPECT_EQ(static_cast<std::uint8_t>(bytes[32]) | (static_cast<std::uint8_t>(bytes[33]) << 8), 2600);
+        }
+        prompter_.files.clear();
+    }
+
+    // What is in the file as opened or saved is no change to ask about.
+    OpenWindow();
+    Move(IDC_RPM1_SLIDER, 2700);
+    const QString again = folder.filePath("again.edt");
+    prompter_.files.push_back({true, again, "again.edt"});
+    dlg().MenuCommand(ID_FILE_SAVE_AS)->trigger();
+    ASSERT_TRUE(QFile::exists(again));
+    prompter_.shown.clear();
+    Close();
+    EXPECT_TRUE(prompter_.shown.empty());
+    EXPECT_TRUE(Closed());
+}
+
+// Cancel during a capture: the capture goes on with the point already set.
+TEST_F(ExitCheck, CancelLeavesACaptureRunning) {
+    Read();
+    Move(IDC_RPM1_SLIDER, 2600);
+    Click(IDC_LIMIT_INPUT);
+    ASSERT_TRUE(WaitUntil([] { return SimSbusFrameCount() >= 1; }));
+    Move(IDC_SERVO_SLIDER, 1900);
+    Click(IDC_LIMIT_SET);
+    prompter_.shown.clear();
+    prompter_.answers = {Prompter::Answer::Cancel};
+    Close();
+    EXPECT_FALSE(Closed());
+    EXPECT_EQ(dlg().m_limitInput, 1);
+    EXPECT_EQ(dlg().m_limitStep, 1) << "point 1 kept";
+    EXPECT_EQ(govsim_limit_mode(), 1);
+    const std::size_t frames = SimSbusFrameCount();
+    EXPECT_TRUE(WaitUntil([frames] { return SimSbusFrameCount() > frames; })) << "the servo still follows";
+
+    prompter_.answers = {Prompter::Answer::No};
+    Close();
+    EXPECT_TRUE(Closed());
+    EXPECT_EQ(govsim_limit_mode(), 0);
 }
 
 TEST_F(ExitCheck, ClosingDuringCaptureStopsItFirst) {

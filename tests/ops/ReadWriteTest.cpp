@@ -102,8 +102,8 @@ TEST_P(ReadWrite, WriteSendsTheEditedSettingsAndVerifiesThem) {
 TEST_P(ReadWrite, WriteClampsGainAndResponseBeforeSending) {
     ReadOk();
     dlg().m_controlResponse = -1;
-    dlg().UpdateData(false);  // no response button checked
-    dlg().Item<QLineEdit>(IDC_GOVERNOR_GAIN_EDIT)->setText("300");
+    dlg().m_governorGain = 300;  // beyond what the track bar or its box take
+    dlg().UpdateData(false);     // no response button checked
 
     Click(IDC_WRITE);
     EXPECT_EQ(SimMemory()[60], 255);

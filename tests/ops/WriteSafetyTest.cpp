@@ -6,8 +6,10 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include "app/DialogFixture.h"
+#include "app/UserSettings.h"
 #include "support/Hex.h"
 
 namespace {
@@ -214,23 +216,44 @@ TEST_F(WriteSafety, CopiesOfEarlierVersionsMoveOver) {
 }
 
 // File > Open backup: the open dialog starts in the backups folder, and the
-// copy chosen is loaded as File > Open loads a file.
-TEST_F(WriteSafety, BackupMenuOpensACopyAsFileOpenDoes) {
+// copy chosen is loaded as File > Open loads a file, but it is no file to
+// save over: Save asks for a name, in the folder the user chose last.
+TEST_F(WriteSafety, BackupMenuOpensACopyNotAFileToOverwrite) {
+    const QTemporaryDir mine;
+    const QString kept = QDir(mine.path()).filePath("mine.edt");
+    prompter_.files.push_back({true, kept, "mine.edt"});
+    dlg().MenuCommand(ID_FILE_SAVE_AS)->trigger();  // the user's own folder, remembered
+    prompter_.fileDialogs.clear();
+
     const SettingsImage asRead = dlg().m_governor.m_deviceImage;
     Move(IDC_RPM1_SLIDER, 2500);
     Click(IDC_WRITE);
     ASSERT_EQ(Backups().size(), 1);
     const QString copy = QDir(CorvanDlg::BackupFolder()).filePath(Backups().front());
+    const QByteArray copyBytes = ReadBackup(Backups().front());
     prompter_.files.push_back({true, copy, QFileInfo(copy).fileName()});
 
     dlg().MenuCommand(ID_FILE_OPEN_BACKUP)->trigger();
 
-    ASSERT_FALSE(prompter_.fileDialogs.empty());
+    ASSERT_EQ(prompter_.fileDialogs.size(), 1u);
     EXPECT_EQ(prompter_.fileDialogs.back().directory, CorvanDlg::BackupFolder());
     EXPECT_EQ(prompter_.fileDialogs.back().filter, "TMV-35 ファイル (*.edt)");
     EXPECT_TRUE(work().SameSettings(asRead));
     EXPECT_EQ(Text(IDC_RPM1_EDIT), "2000");
-    EXPECT_EQ(dlg().m_filePath, copy);
+    EXPECT_FALSE(dlg().m_hasFilePath);
+    EXPECT_FALSE(dlg().windowTitle().contains(QFileInfo(copy).fileName()));
+
+    // Ctrl+S: a name is asked for, in the user's folder; cancelled, nothing is written.
+    Key(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(prompter_.fileDialogs.size(), 2u);
+    EXPECT_EQ(QDir(prompter_.fileDialogs.back().directory), QDir(mine.path()));
+    EXPECT_EQ(ReadBackup(Backups().front()), copyBytes);
+    EXPECT_EQ(Backups().size(), 1);
+    // An earlier version remembered the backups folder: the dialogs start elsewhere.
+    UserSettings().setValue(QStringLiteral("lastFolder"), CorvanDlg::BackupFolder());
+    dlg().MenuCommand(ID_FILE_SAVE_AS)->trigger();
+    EXPECT_NE(QDir(prompter_.fileDialogs.back().directory), QDir(CorvanDlg::BackupFolder()));
+    UserSettings().remove(QStringLiteral("lastFolder"));
 }
 
 }  // namespace
