@@ -85,6 +85,7 @@ bool CorvanDlg::LoadSettingsFile(const QString& path) {
         case platform::FileResult::CannotOpen:
         case platform::FileResult::FileError:
         case platform::FileResult::Exists:
+        case platform::FileResult::LeftAside:
             ShowMessage(IDS_FILE_READ_ERROR, Prompter::Icon::Error);
             return false;
     }
@@ -118,7 +119,8 @@ void CorvanDlg::OnFileSaveAs() {
 }
 
 void CorvanDlg::SaveSettingsFile(const QString& path) {
-    switch (platform::ReplaceContents(NativePath(path), m_governor.m_workImage.bytes())) {
+    std::filesystem::path leftAt;
+    switch (platform::ReplaceContents(NativePath(path), m_governor.m_workImage.bytes(), &leftAt)) {
         case platform::FileResult::Ok:
             RememberFolderOf(path);
             return;
@@ -129,6 +131,14 @@ void CorvanDlg::SaveSettingsFile(const QString& path) {
         case platform::FileResult::FileError:
         case platform::FileResult::Exists:
             ShowMessage(IDS_FILE_WRITE_ERROR, Prompter::Icon::Error);
+            return;
+        case platform::FileResult::LeftAside:
+            // The old file is gone: where the only copy of the data is.
+            ShowText(LoadString(IDS_FILE_WRITE_ERROR) + QLatin1Char('\n') +
+                         LoadString(IDS_SAVED_ASIDE)
+                             .arg(QDir::toNativeSeparators(QString::fromStdU16String(leftAt.u16string())),
+                                  QDir::toNativeSeparators(path)),
+                     Prompter::Icon::Error);
             return;
     }
     ShowMessage(IDS_UNKNOWN_ERROR, Prompter::Icon::Error);
