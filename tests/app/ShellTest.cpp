@@ -13,6 +13,12 @@
 
 #include "app/CAboutDlg.h"
 #include "app/DialogFixture.h"
+#include "app/RunningMark.h"
+
+#if defined(_WIN32)
+#include <aclapi.h>
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -324,5 +330,32 @@ TEST_F(Shell, EveryFocusableControlHasItsLabelAsAccessibleName) {
         EXPECT_EQ(Slider(s.slider)->accessibleDescription(), QString::fromUtf8(s.unit));
     }
 }
+
+#if defined(_WIN32)
+// The mark that Tavrin runs may be waited on by every account: an installer
+// run by another (an administrator elevating for this user) sees it.
+TEST(RunningMark, EveryAccountMayWaitOnIt) {
+    MarkRunning();
+    HANDLE mark = OpenMutexW(READ_CONTROL | SYNCHRONIZE, FALSE, L"Global\\Tavrin.Running");
+    if (mark == nullptr) mark = OpenMutexW(READ_CONTROL | SYNCHRONIZE, FALSE, L"Tavrin.Running");
+    ASSERT_NE(mark, nullptr);
+    PACL dacl = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    ASSERT_EQ(GetSecurityInfo(mark, SE_KERNEL_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &dacl, nullptr,
+                              &descriptor),
+              ERROR_SUCCESS);
+    SID_IDENTIFIER_AUTHORITY world = SECURITY_WORLD_SID_AUTHORITY;
+    PSID everyone = nullptr;
+    ASSERT_TRUE(AllocateAndInitializeSid(&world, 1, SECURITY_WORLD_RID, 0, 0, 0, 0, 0, 0, 0, &everyone));
+    TRUSTEE_W trustee{};
+    BuildTrusteeWithSidW(&trustee, everyone);
+    ACCESS_MASK rights = 0;
+    ASSERT_EQ(GetEffectiveRightsFromAclW(dacl, &trustee, &rights), ERROR_SUCCESS);
+    EXPECT_NE(rights & SYNCHRONIZE, 0u);
+    FreeSid(everyone);
+    LocalFree(descriptor);
+    CloseHandle(mark);
+}
+#endif
 
 }  // namespace
