@@ -347,10 +347,15 @@ TEST(RunningMark, EveryAccountMayWaitOnIt) {
     SID_IDENTIFIER_AUTHORITY world = SECURITY_WORLD_SID_AUTHORITY;
     PSID everyone = nullptr;
     ASSERT_TRUE(AllocateAndInitializeSid(&world, 1, SECURITY_WORLD_RID, 0, 0, 0, 0, 0, 0, 0, &everyone));
-    TRUSTEE_W trustee{};
-    BuildTrusteeWithSidW(&trustee, everyone);
+    ASSERT_NE(dacl, nullptr) << "no list at all would let everyone do anything";
     ACCESS_MASK rights = 0;
-    ASSERT_EQ(GetEffectiveRightsFromAclW(dacl, &trustee, &rights), ERROR_SUCCESS);
+    for (DWORD i = 0; i < dacl->AceCount; ++i) {
+        void* ace = nullptr;
+        if (!GetAce(dacl, i, &ace)) continue;
+        const auto* allowed = static_cast<const ACCESS_ALLOWED_ACE*>(ace);
+        if (allowed->Header.AceType != ACCESS_ALLOWED_ACE_TYPE) continue;
+        if (EqualSid(const_cast<DWORD*>(&allowed->SidStart), everyone)) rights |= allowed->Mask;
+    }
     EXPECT_NE(rights & SYNCHRONIZE, 0u);
     FreeSid(everyone);
     LocalFree(descriptor);
