@@ -10,6 +10,7 @@
 #include "app/Language.h"
 #include "link/CTX8.h"
 #include "ops/LinkDiagnosis.h"
+#include "platform/SystemText.h"
 
 namespace {
 
@@ -80,7 +81,9 @@ TEST(Diagnosis, LibraryFoundButNotLoadedIsNotCalledMissing) {
 TEST(Diagnosis, SystemErrorTextsFollowTheWindowsLanguage) {
 #if defined(_WIN32)
     const int denied = 5;  // ERROR_ACCESS_DENIED
-    const QString english = QStringLiteral("Access is denied");
+    // The system's own English words ("Access is denied.", Wine's "Access denied.").
+    const QString english = QString::fromStdString(platform::SystemErrorText(denied, platform::TextLanguage::English));
+    ASSERT_FALSE(english.isEmpty());
     const char* japaneseSystem = nullptr;  // the user's language, not the C library's
 #else
     const int denied = EACCES;
