@@ -410,10 +410,6 @@
         <translation>It was looked for in the library search path (LD_LIBRARY_PATH, the folders listed in /etc/ld.so.conf, /usr/lib and so on). Install FTDI&apos;s D2XX library.</translation>
     </message>
     <message>
-        <source>プログラムのフォルダ、システムフォルダ、PATH の順に探しました。FTDIのD2XXドライバをインストールしてください。</source>
-        <translation>It was looked for in the program&apos;s folder, the system folder and PATH, in that order. Install FTDI&apos;s D2XX driver.</translation>
-    </message>
-    <message>
         <source>D2XXライブラリ %1 に %2 がありません。古いか、別のライブラリです。</source>
         <translation>The D2XX library %1 has no %2. It is too old, or a different library.</translation>
     </message>
@@ -564,6 +560,90 @@ Write anyway?</translation>
     <message>
         <source>データの変更は保存されていません。終了する前に保存しますか?</source>
         <translation>The changes have not been saved. Save them before exiting?</translation>
+        <source>プログラムのフォルダ、Windowsのシステムフォルダ、PATH のフォルダの順に探しました (作業フォルダは探しません)。FTDIのD2XXドライバをインストールしてください。</source>
+        <translation>It was looked for in the program&apos;s folder, the Windows system folders and the folders of PATH, in that order (never in the working folder). Install FTDI&apos;s D2XX driver.</translation>
+    </message>
+    <message>
+        <source>%1 までの途中のフォルダへのアクセスが拒否されたため、ポートのグループは分かりません。対処: 途中のフォルダの権限を確認してください (namei -l %1)。</source>
+        <translation>Access to a folder on the way to %1 was refused, so the port&apos;s group is not known. To fix: check the permissions of the folders on the way (namei -l %1).</translation>
+    </message>
+    <message>
+        <source>使い方: %1 [--port ポート] [設定ファイル.edt]
+
+  設定ファイル.edt  起動時に開く設定ファイル (ファイル &gt; 開く と同じ)
+  --port ポート     ZDA-4をこのシリアルポートで使う (--port=ポート とも書けます)
+  --help, -h        この説明を表示して終了する
+  --version         バージョンを表示して終了する
+  --                これより後はすべてファイル名 (「-」で始まる名前に)
+
+起動時にZDA-4を探す順:
+%2
+
+終了コード:
+  0  ウィンドウを閉じて終了した (--help、--version も)
+  2  コマンドラインが正しくない (何もせずに終了した)
+</source>
+        <translation>Usage: %1 [--port PORT] [SETTINGS.edt]
+
+  SETTINGS.edt  the settings file to open at start (as File &gt; Open does)
+  --port PORT   reach the ZDA-4 through this serial port (also --port=PORT)
+  --help, -h    show this text and exit
+  --version     show the version and exit
+  --            everything after it is a file name (for names that start with &quot;-&quot;)
+
+Where the ZDA-4 is looked for at start, in this order:
+%2
+
+Exit codes:
+  0  the window was closed (also after --help and --version)
+  2  the command line is wrong (nothing was done)
+</translation>
+    </message>
+    <message>
+        <source>  1. --port で指定したシリアルポート
+  2. FTDIのD2XXライブラリ (libftd2xx.so) があれば、そのデバイス0
+  3. USBデバイスがFTDIのチップである最初のシリアルポート (/dev/ttyUSB0 など)</source>
+        <translation>  1. the serial port given with --port
+  2. device 0 of FTDI&apos;s D2XX library (libftd2xx.so), when it is installed
+  3. the first serial port whose USB device is an FTDI chip (/dev/ttyUSB0 and the like)</translation>
+    </message>
+    <message>
+        <source>  1. FTDIのD2XXドライバ (Ftd2xx.dll) のデバイス0
+  (WindowsではZDA-4はD2XXドライバだけで使えます。--port のシリアルポートは使えません)</source>
+        <translation>  1. device 0 of FTDI&apos;s D2XX driver (Ftd2xx.dll)
+  (on Windows the ZDA-4 is reached through the D2XX driver only; a serial port given with --port cannot be used)</translation>
+    </message>
+    <message>
+        <source>--port は一度だけ指定できます。</source>
+        <translation>--port can be given only once.</translation>
+    </message>
+    <message>
+        <source>--port の後にシリアルポートを指定してください (例: --port /dev/ttyUSB0)。</source>
+        <translation>--port needs a serial port after it (for example --port /dev/ttyUSB0).</translation>
+    </message>
+    <message>
+        <source>不明なオプションです: %1</source>
+        <translation>Unknown option: %1</translation>
+    </message>
+    <message>
+        <source>設定ファイルは一つだけ指定できます (%1 と %2)。</source>
+        <translation>Only one settings file can be given (%1 and %2).</translation>
+    </message>
+    <message>
+        <source>空の引数は使えません。</source>
+        <translation>An empty argument cannot be used.</translation>
+    </message>
+    <message>
+        <source>使い方は %1 --help で表示されます。</source>
+        <translation>%1 --help shows the usage.</translation>
+    </message>
+    <message>
+        <source>以前のバージョンが保存したTMV-35のコピーのうち %1 個を %2 に移せませんでした。%3 に残っています (ファイル &gt; バックアップを開く で、そのフォルダを選んでください)。</source>
+        <translation>%1 copies of the TMV-35 kept by an earlier version could not be moved to %2. They are still in %3 (File &gt; Open Backup, then choose that folder).</translation>
+    </message>
+    <message>
+        <source>元のファイルは置き換えの途中でなくなりました。保存したデータは %1 にあります。このファイルの名前を %2 に変えてください。</source>
+        <translation>The old file went away while it was being replaced. The saved data is in %1. Rename that file to %2.</translation>
     </message>
 </context>
 </TS>

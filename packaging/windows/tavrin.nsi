@@ -1,9 +1,13 @@
 ; Tavrin installer for 64-bit Windows, built on Linux with Debian's NSIS:
-;   makensis -DVERSION=1.0 -DVERSION_QUAD=1.0.0.0 -DSOURCE=<deployed folder> -DOUTFILE=<setup.exe> [-DICON=<.ico>] tavrin.nsi
-; Installs for all users, adds a Start-menu entry and an uninstaller, and lets
-; Tavrin open .edt settings files (the type it replaces is given back when
-; Tavrin goes). Neither installer nor uninstaller goes on while Tavrin runs;
-; silent (/S), they end with exit code 2 instead.
+;   makensis -DVERSION=1.0 -DVERSION_QUAD=1.0.0.0 -DFILES=<files.nsh> -DOUTFILE=<setup.exe> [-DICON=<.ico>] tavrin.nsi
+; FILES defines the macros INSTALL_FILES and UNINSTALL_FILES: the deployed
+; files one by one (scripts/windows writes it), so that the uninstaller
+; removes exactly what was installed. Installs for all users, adds a
+; Start-menu entry and an uninstaller, and lets Tavrin open .edt settings
+; files (the type it replaces is given back when Tavrin goes; what other
+; programs keep under .edt stays). Neither installer nor uninstaller goes on
+; while Tavrin runs, in this or any other account; silent (/S), they end with
+; exit code 2 instead.
 Target amd64-unicode  ; the program is 64-bit: so is its installer
 !include "MUI2.nsh"
 !include "x64.nsh"
@@ -15,18 +19,25 @@ Target amd64-unicode  ; the program is 64-bit: so is its installer
 !ifndef VERSION_QUAD
   !error "VERSION_QUAD (the version in four parts) is not set"
 !endif
-!ifndef SOURCE
-  !error "SOURCE is not set"
+!ifndef FILES
+  !error "FILES is not set"
 !endif
+!include "${FILES}"
 !ifndef OUTFILE
   !define OUTFILE "Tavrin-${VERSION}-win64-setup.exe"
 !endif
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Tavrin"
 !define FILE_CLASS "Tavrin.Settings"
+; For all users: below HKLM, never through HKCR (which writes to the user's
+; own classes where they have the key).
+!define CLASSES "Software\Classes"
 !define HOMEPAGE "https://tavrin.org/"
 ; Held by Tavrin.exe while it runs (src/app/RunningMark_win.cpp).
 !define RUNNING_MUTEX "Tavrin.Running"
+; The two names the uninstaller's shortcut can have (UNINSTALL_LINK).
+!define UNINSTALL_LINK_EN "Uninstall Tavrin"
+!define UNINSTALL_LINK_JA "Tavrin のアンインストール"
 
 Name "Tavrin ${VERSION}"
 OutFile "${OUTFILE}"
@@ -64,23 +75,30 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "Tavrin developers"
 
 LangString NEEDS_X64 ${LANG_ENGLISH} "Tavrin needs 64-bit Windows."
 LangString NEEDS_X64 ${LANG_JAPANESE} "Tavrin には 64 ビット版の Windows が必要です。"
-LangString UNINSTALL_LINK ${LANG_ENGLISH} "Uninstall Tavrin"
-LangString UNINSTALL_LINK ${LANG_JAPANESE} "Tavrin のアンインストール"
+LangString UNINSTALL_LINK ${LANG_ENGLISH} "${UNINSTALL_LINK_EN}"
+LangString UNINSTALL_LINK ${LANG_JAPANESE} "${UNINSTALL_LINK_JA}"
 LangString FILE_TYPE ${LANG_ENGLISH} "TMV-35 settings"
 LangString FILE_TYPE ${LANG_JAPANESE} "TMV-35 設定ファイル"
 LangString STILL_RUNNING ${LANG_ENGLISH} "Tavrin is running. Close Tavrin, then choose Retry."
 LangString STILL_RUNNING ${LANG_JAPANESE} "Tavrin が起動しています。Tavrin を終了してから［再試行］を選んでください。"
 
 ; Waits for the user to close Tavrin; Cancel, or a silent run, ends here
-; with exit code 2 before anything has changed.
+; with exit code 2 before anything has changed. A mark this account may not
+; open (another user's Tavrin, as an administrator elevating for a user
+; meets it) is a Tavrin that runs all the same: only "no such mutex" is not.
 !macro WAIT_UNTIL_CLOSED
   retry:
-    System::Call 'kernel32::OpenMutexW(i 0x00100000, i 0, w "Global\${RUNNING_MUTEX}") p .r0'
+    System::Call 'kernel32::OpenMutexW(i 0x00100000, i 0, w "Global\${RUNNING_MUTEX}") p .r0 ?e'
+    Pop $1
     StrCmp $0 0 0 running
-    System::Call 'kernel32::OpenMutexW(i 0x00100000, i 0, w "${RUNNING_MUTEX}") p .r0'
-    StrCmp $0 0 closed running
+    StrCmp $1 5 running  ; ERROR_ACCESS_DENIED
+    System::Call 'kernel32::OpenMutexW(i 0x00100000, i 0, w "${RUNNING_MUTEX}") p .r0 ?e'
+    Pop $1
+    StrCmp $0 0 0 running
+    StrCmp $1 5 running closed
   running:
-    System::Call 'kernel32::CloseHandle(p r0)'
+    StrCmp $0 0 +2
+      System::Call 'kernel32::CloseHandle(p r0)'
     MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$(STILL_RUNNING)" /SD IDCANCEL IDRETRY retry
     SetErrorLevel 2
     Quit
@@ -105,28 +123,31 @@ FunctionEnd
 
 Section "Tavrin"
   SetShellVarContext all
+  !insertmacro INSTALL_FILES
   SetOutPath "$INSTDIR"
-  File /r "${SOURCE}\*.*"
   WriteUninstaller "$INSTDIR\Uninstall.exe"
 
   CreateDirectory "$SMPROGRAMS\Tavrin"
-  ; Started from the menu, Tavrin works in the user's own Documents (a
-  ; shortcut takes its working folder from $OUTDIR, and the shell expands it).
-  StrCpy $OUTDIR "%USERPROFILE%\Documents"
+  ; No working folder: Tavrin depends on none, and a fixed one (a redirected
+  ; or missing Documents) makes Windows refuse the shortcut. A shortcut takes
+  ; its working folder from $OUTDIR.
+  StrCpy $OUTDIR ""
   CreateShortcut "$SMPROGRAMS\Tavrin\Tavrin.lnk" "$INSTDIR\Tavrin.exe"
-  SetOutPath "$INSTDIR"
   CreateShortcut "$SMPROGRAMS\Tavrin\$(UNINSTALL_LINK).lnk" "$INSTDIR\Uninstall.exe"
+  SetOutPath "$INSTDIR"
 
-  ; .edt settings files open in Tavrin; the program they opened in before is
-  ; kept (once: not when Tavrin already has them) for the uninstaller.
-  ReadRegStr $0 HKCR ".edt" ""
+  ; .edt settings files open in Tavrin; the class they opened in before is
+  ; kept (once: not when Tavrin already has them) for the uninstaller. Only
+  ; the default value and Tavrin's own OpenWithProgids entry are Tavrin's.
+  ReadRegStr $0 HKLM "${CLASSES}\.edt" ""
   StrCmp $0 "${FILE_CLASS}" +3
   StrCmp $0 "" +2
     WriteRegStr HKLM "Software\Tavrin" "PreviousEdtClass" $0
-  WriteRegStr HKCR ".edt" "" "${FILE_CLASS}"
-  WriteRegStr HKCR "${FILE_CLASS}" "" "$(FILE_TYPE)"
-  WriteRegStr HKCR "${FILE_CLASS}\DefaultIcon" "" "$INSTDIR\Tavrin.exe,0"
-  WriteRegStr HKCR "${FILE_CLASS}\shell\open\command" "" '"$INSTDIR\Tavrin.exe" "%1"'
+  WriteRegStr HKLM "${CLASSES}\.edt" "" "${FILE_CLASS}"
+  WriteRegStr HKLM "${CLASSES}\.edt\OpenWithProgids" "${FILE_CLASS}" ""
+  WriteRegStr HKLM "${CLASSES}\${FILE_CLASS}" "" "$(FILE_TYPE)"
+  WriteRegStr HKLM "${CLASSES}\${FILE_CLASS}\DefaultIcon" "" "$INSTDIR\Tavrin.exe,0"
+  WriteRegStr HKLM "${CLASSES}\${FILE_CLASS}\shell\open\command" "" '"$INSTDIR\Tavrin.exe" "%1"'
   System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
 
   WriteRegStr HKLM "Software\Tavrin" "InstallDir" "$INSTDIR"
@@ -146,30 +167,34 @@ SectionEnd
 
 Section "Uninstall"
   SetShellVarContext all
+  ; Either language's name: the uninstaller may speak another than the installer did.
   Delete "$SMPROGRAMS\Tavrin\Tavrin.lnk"
-  Delete "$SMPROGRAMS\Tavrin\$(UNINSTALL_LINK).lnk"
+  Delete "$SMPROGRAMS\Tavrin\${UNINSTALL_LINK_EN}.lnk"
+  Delete "$SMPROGRAMS\Tavrin\${UNINSTALL_LINK_JA}.lnk"
   RMDir "$SMPROGRAMS\Tavrin"
 
-  ; The .edt type goes back to the program it had before, or away, but only
-  ; while it is still ours.
-  ReadRegStr $0 HKCR ".edt" ""
+  ; The .edt type goes back to the class it had before, or its default value
+  ; goes, but only while it is still ours; Tavrin's OpenWithProgids entry
+  ; goes; whatever else is under .edt stays, and the key goes only if empty.
+  ReadRegStr $0 HKLM "${CLASSES}\.edt" ""
   ReadRegStr $1 HKLM "Software\Tavrin" "PreviousEdtClass"
-  StrCmp $0 "${FILE_CLASS}" 0 edt_done
+  StrCmp $0 "${FILE_CLASS}" 0 edt_default_done
   StrCmp $1 "" 0 +3
-    DeleteRegKey HKCR ".edt"
-    Goto edt_done
-  WriteRegStr HKCR ".edt" "" $1
-  edt_done:
-  DeleteRegKey HKCR "${FILE_CLASS}"
+    DeleteRegValue HKLM "${CLASSES}\.edt" ""
+    Goto edt_default_done
+  WriteRegStr HKLM "${CLASSES}\.edt" "" $1
+  edt_default_done:
+  DeleteRegValue HKLM "${CLASSES}\.edt\OpenWithProgids" "${FILE_CLASS}"
+  DeleteRegKey /ifempty HKLM "${CLASSES}\.edt\OpenWithProgids"
+  DeleteRegKey /ifempty HKLM "${CLASSES}\.edt"
+  DeleteRegKey HKLM "${CLASSES}\${FILE_CLASS}"
   System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
 
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
   DeleteRegKey HKLM "Software\Tavrin"
-  RMDir /r "$INSTDIR\platforms"
-  RMDir /r "$INSTDIR\styles"
-  Delete "$INSTDIR\*.dll"
-  Delete "$INSTDIR\Tavrin.exe"
-  Delete "$INSTDIR\README-Windows.txt"
+  ; Exactly the files installed; anything else in the folder stays, and so
+  ; does the folder then.
+  !insertmacro UNINSTALL_FILES
   Delete "$INSTDIR\Uninstall.exe"
   RMDir "$INSTDIR"
 SectionEnd

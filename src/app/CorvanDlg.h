@@ -145,8 +145,10 @@ public:
     // Where earlier versions put them: below the framework's key name.
     static QString OldBackupFolder();
     // Moves the copies in `from` into `to`, a name already taken getting a
-    // number, and removes the emptied old folders; returns how many moved.
-    static int MoveBackups(const QString& from, const QString& to);
+    // number, and removes the emptied old folders; returns how many moved. A
+    // copy that cannot be moved is copied (the original stays where it is);
+    // one that cannot be copied either stays and is named in `left`.
+    static int MoveBackups(const QString& from, const QString& to, QStringList* left = nullptr);
     // File > Open a copy: the open dialog in the backups folder.
     void OnOpenBackup();
     // File > Open after the file dialog: loads, remembers and shows the file.

@@ -6,6 +6,7 @@
 #include <QTranslator>
 
 #include "app/UserSettings.h"
+#include "platform/SystemText.h"
 
 namespace {
 
@@ -73,6 +74,9 @@ void ApplyLanguage(Language language) {
         QCoreApplication::installTranslator(&qtJapanese);
     }
     g_current = language;
+    // The system's own texts (error texts, the loader's words) follow the window.
+    platform::SetTextLanguage(language == Language::English ? platform::TextLanguage::English
+                                                            : platform::TextLanguage::Japanese);
 }
 
 Language CurrentLanguage() { return g_current; }

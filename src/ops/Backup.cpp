@@ -34,19 +34,54 @@ QString CorvanDlg::OldBackupFolder() {
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/backups");
 }
 
-int CorvanDlg::MoveBackups(const QString& from, const QString& to) {
+namespace {
+
+QByteArray Contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Whether `target` already holds exactly what `copy` holds: taken over by an
+// earlier start that could not remove the original.
+bool SameCopy(const QString& copy, const QString& target) {
+    const QByteArray bytes = Contents(copy);
+    return !bytes.isEmpty() && QFileInfo(target).size() == bytes.size() && Contents(target) == bytes;
+}
+
+// Takes one copy over into `folder`: moved, or else copied, under its own
+// name or a numbered one; nothing is overwritten or lost.
+enum class Taken { Moved, Copied, Left };
+Taken TakeOver(const QFileInfo& copy, const QString& folder) {
+    const QString stem = QDir(folder).filePath(copy.completeBaseName());
+    for (int n = 1; n < 1000; ++n) {
+        const QString target = n == 1 ? stem + QStringLiteral(".edt") : stem + QStringLiteral("-moved%1.edt").arg(n);
+        if (QFileInfo::exists(target)) {
+            if (!SameCopy(copy.filePath(), target)) continue;
+            QFile::remove(copy.filePath());
+            return Taken::Copied;
+        }
+        if (QFile::rename(copy.filePath(), target)) return Taken::Moved;
+        // The original cannot go (a folder or file the user may not change):
+        // a copy where Open Backup shows it.
+        return QFile::copy(copy.filePath(), target) ? Taken::Copied : Taken::Left;
+    }
+    return Taken::Left;
+}
+
+}  // namespace
+
+int CorvanDlg::MoveBackups(const QString& from, const QString& to, QStringList* left) {
     QDir old(from);
     if (!old.exists()) return 0;
     QDir().mkpath(to);
     int moved = 0;
     for (const QFileInfo& copy : old.entryInfoList({QStringLiteral("*.edt")}, QDir::Files, QDir::Name)) {
-        // A name already taken gets a number; nothing is overwritten or lost.
-        const QString stem = QDir(to).filePath(copy.completeBaseName());
-        for (int n = 1; n < 1000; ++n) {
-            const QString target = n == 1 ? stem + QStringLiteral(".edt") : stem + QStringLiteral("-moved%1.edt").arg(n);
-            if (QFileInfo::exists(target)) continue;
-            if (QFile::rename(copy.filePath(), target)) ++moved;
-            break;
+        switch (TakeOver(copy, to)) {
+            case Taken::Moved: ++moved; break;
+            case Taken::Copied: break;
+            case Taken::Left:
+                if (left != nullptr) left->push_back(copy.filePath());
+                break;
         }
     }
     // The old folders go once empty, up to the framework's key name.
@@ -78,7 +113,8 @@ bool CorvanDlg::BackUpGovernor() {
             case platform::FileResult::DiskFull: reason = IDS_BACKUP_DISK_FULL; break;
             case platform::FileResult::CannotOpen:
             case platform::FileResult::Exists: reason = IDS_BACKUP_CANNOT_CREATE; break;
-            case platform::FileResult::FileError: reason = IDS_BACKUP_WRITE_ERROR; break;
+            case platform::FileResult::FileError:
+            case platform::FileResult::LeftAside: reason = IDS_BACKUP_WRITE_ERROR; break;
         }
     }
     const QString question = LoadString(IDS_BACKUP_FAILED).arg(QDir::toNativeSeparators(path), LoadString(reason));

@@ -1,10 +1,10 @@
 #include "ops/LinkDiagnosis.h"
 
 #include <QFile>
-#include <cstring>
 
 #include "link/CTX8.h"
 #include "link/LinkChoice.h"
+#include "platform/SystemText.h"
 #include "res/Strings.h"
 #include "res/resource.h"
 
@@ -24,8 +24,12 @@ constexpr int kSearchText = IDS_DIAG_SEARCH_POSIX;
 constexpr int kOpenHint = IDS_DIAG_OPEN_HINT_POSIX;
 #endif
 
-// The system's text for an error number: "Permission denied".
-QString ErrorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+// The system's text for an error number in the window's language ("Permission
+// denied"), else in English, else the bare number.
+QString ErrorText(int error) {
+    const std::string text = platform::SystemErrorText(error);
+    return text.empty() ? QString::number(error) : QString::fromStdString(text);
+}
 
 }  // namespace
 
@@ -52,8 +56,11 @@ QString LinkCauseDetails(const LinkCause& cause) {
         case LinkCause::Kind::PortMissing:
             return LoadString(IDS_DIAG_PORT_MISSING).arg(port);
         case LinkCause::Kind::PortDenied:
+            // No group when a folder on the way, not the node, refused: no usermod line then.
             return LoadString(IDS_DIAG_PORT_DENIED).arg(port) + QLatin1Char('\n') +
-                   LoadString(IDS_DIAG_PORT_DENIED_HINT).arg(QString::fromStdString(cause.group));
+                   (cause.group.empty()
+                        ? LoadString(IDS_DIAG_PORT_DENIED_FOLDER).arg(port)
+                        : LoadString(IDS_DIAG_PORT_DENIED_HINT).arg(QString::fromStdString(cause.group)));
         case LinkCause::Kind::PortBusy:
             return LoadString(IDS_DIAG_PORT_BUSY).arg(port);
         case LinkCause::Kind::NotSerialPort:

@@ -104,6 +104,7 @@ bool CorvanDlg::LoadSettingsFile(const QString& path) {
         case platform::FileResult::CannotOpen:
         case platform::FileResult::FileError:
         case platform::FileResult::Exists:
+        case platform::FileResult::LeftAside:
             ShowMessage(IDS_FILE_READ_ERROR, Prompter::Icon::Error);
             return false;
     }
@@ -136,7 +137,8 @@ bool CorvanDlg::OnFileSaveAs() {
 }
 
 bool CorvanDlg::SaveSettingsFile(const QString& path) {
-    switch (platform::ReplaceContents(NativePath(path), m_governor.m_workImage.bytes())) {
+    std::filesystem::path leftAt;
+    switch (platform::ReplaceContents(NativePath(path), m_governor.m_workImage.bytes(), &leftAt)) {
         case platform::FileResult::Ok:
             RememberFolderOf(path);
             m_fileImage = m_governor.m_workImage;
@@ -150,6 +152,14 @@ bool CorvanDlg::SaveSettingsFile(const QString& path) {
         case platform::FileResult::FileError:
         case platform::FileResult::Exists:
             ShowMessage(IDS_FILE_WRITE_ERROR, Prompter::Icon::Error);
+            return false;
+        case platform::FileResult::LeftAside:
+            // The old file is gone: where the only copy of the data is.
+            ShowText(LoadString(IDS_FILE_WRITE_ERROR) + QLatin1Char('\n') +
+                         LoadString(IDS_SAVED_ASIDE)
+                             .arg(QDir::toNativeSeparators(QString::fromStdU16String(leftAt.u16string())),
+                                  QDir::toNativeSeparators(path)),
+                     Prompter::Icon::Error);
             return false;
     }
     ShowMessage(IDS_UNKNOWN_ERROR, Prompter::Icon::Error);

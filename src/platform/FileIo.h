@@ -13,6 +13,9 @@ enum class FileResult {
     DiskFull,    // a write failed for lack of space
     FileError,   // any other error the platform reported
     Exists,      // CreateNewFile: something is already there
+    LeftAside,   // ReplaceContents: the old file is gone and the new bytes
+                 // could not take its name; they are in the file named by
+                 // `leftAt`, which is not hidden
 };
 
 // Whether anything exists at `path`, readable or not.
@@ -39,7 +42,8 @@ FileResult ReadPrefix(const std::filesystem::path& path, std::span<std::uint8_t>
 // other failure touches nothing), a copy that cannot take the old one's place.
 // Links are followed, relative to their own folders; a dangling link names the
 // file to create, and a loop is CannotOpen.
-FileResult ReplaceContents(const std::filesystem::path& path, std::span<const std::uint8_t> data);
+FileResult ReplaceContents(const std::filesystem::path& path, std::span<const std::uint8_t> data,
+                           std::filesystem::path* leftAt = nullptr);
 
 // Makes a new file holding exactly `data`, never replacing anything: the bytes
 // are written and flushed under a temporary name in the same folder, which

@@ -197,7 +197,9 @@ FileResult ReadPrefix(const std::filesystem::path& path, std::span<std::uint8_t>
     return FileResult::Ok;
 }
 
-FileResult ReplaceContents(const std::filesystem::path& requested, std::span<const std::uint8_t> data) {
+// A rename takes the old file's place in one step: nothing is ever left aside.
+FileResult ReplaceContents(const std::filesystem::path& requested, std::span<const std::uint8_t> data,
+                           std::filesystem::path* /*leftAt*/) {
     // Through a link, the file it names is written, not the link; a dangling
     // link names the file to create.
     std::filesystem::path path;
@@ -261,11 +263,15 @@ FileResult CreateNewFile(const std::filesystem::path& path, std::span<const std:
     const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
     std::filesystem::path temporary;
     Fd file(CreateTemporary(folder, temporary));
-    if (file.get() < 0) return FileResult::CannotOpen;
+    if (file.get() < 0) return IsNoSpace(errno) ? FileResult::DiskFull : FileResult::CannotOpen;
+    // A copy that did not reach the disk is no copy, whatever the error.
     int error = FillAndClose(file, data);
     // link() takes the name only where there is none: nothing is replaced.
-    if (error == 0 && ::link(temporary.c_str(), path.c_str()) != 0) error = errno;
-    if (error == EPERM || error == EOPNOTSUPP || error == EMLINK) error = MoveWithoutReplacing(temporary, path, data);
+    // Only its own refusal means a file system without hard links.
+    if (error == 0 && ::link(temporary.c_str(), path.c_str()) != 0) {
+        error = errno;
+        if (error == EPERM || error == EOPNOTSUPP || error == EMLINK) error = MoveWithoutReplacing(temporary, path, data);
+    }
     ::unlink(temporary.c_str());  // gone already after a rename
     if (error == EEXIST) return FileResult::Exists;
     if (error != 0) return FromErrno(error);

@@ -85,6 +85,18 @@ HANDLE CreateTemporary(const std::filesystem::path& folder, std::filesystem::pat
     return INVALID_HANDLE_VALUE;
 }
 
+// Only the temporary copy was hidden; every other attribute, the archive
+// one among them (a backup program's cue), stays.
+void Unhide(const std::filesystem::path& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return;
+    const DWORD visible = attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_HIDDEN);
+    SetFileAttributesW(path.c_str(), visible == 0 ? FILE_ATTRIBUTE_NORMAL : visible);
+}
+
+// The attributes the saved file had, and the archive one: it has changed.
+DWORD AsSaved(DWORD attributes) { return (attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_NORMAL)) | FILE_ATTRIBUTE_ARCHIVE; }
+
 // The file a link names in the end, symbolic links and junctions followed;
 // empty when it cannot be told.
 std::filesystem::path FinalPath(const std::filesystem::path& path) {
@@ -128,7 +140,8 @@ FileResult ReadPrefix(const std::filesystem::path& path, std::span<std::uint8_t>
     return FileResult::Ok;
 }
 
-FileResult ReplaceContents(const std::filesystem::path& requested, std::span<const std::uint8_t> data) {
+FileResult ReplaceContents(const std::filesystem::path& requested, std::span<const std::uint8_t> data,
+                           std::filesystem::path* leftAt) {
     // Through a link, the file it names is written, not the link.
     const DWORD requestedAttributes = GetFileAttributesW(requested.c_str());
     const bool link = requestedAttributes != INVALID_FILE_ATTRIBUTES && (requestedAttributes & FILE_ATTRIBUTE_REPARSE_POINT);
@@ -176,7 +189,7 @@ FileResult ReplaceContents(const std::filesystem::path& requested, std::span<con
             discard();
             return FromError(error);
         }
-        SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);  // no longer hidden
+        Unhide(path);
         return FileResult::Ok;
     }
     // The copy takes the old file's identity: its security (owner, ACL), its
@@ -195,10 +208,16 @@ FileResult ReplaceContents(const std::filesystem::path& requested, std::span<con
     if (!ReplaceFileW(path.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
         error = GetLastError();
         if (!PathExists(path)) {
-            // The old file went but the copy did not take its name: the copy,
-            // which holds the data, takes it now, or stays where it is.
-            if (!MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH)) return FromError(GetLastError());
-            SetFileAttributesW(path.c_str(), attributes == 0 ? FILE_ATTRIBUTE_NORMAL : attributes);
+            // The old file went but the copy did not take its name
+            // (ERROR_UNABLE_TO_MOVE_REPLACEMENT, _2): the copy, which holds
+            // the only data, takes it now, or stays where it is, visible and
+            // named to the user.
+            if (!MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH)) {
+                Unhide(temporary);
+                if (leftAt != nullptr) *leftAt = temporary;
+                return FileResult::LeftAside;
+            }
+            SetFileAttributesW(path.c_str(), AsSaved(attributes));
             return FileResult::Ok;
         }
         discard();
@@ -211,7 +230,7 @@ FileResult ReplaceContents(const std::filesystem::path& requested, std::span<con
         }
         return FromError(error);
     }
-    SetFileAttributesW(path.c_str(), attributes == 0 ? FILE_ATTRIBUTE_NORMAL : attributes);
+    SetFileAttributesW(path.c_str(), AsSaved(attributes));
     return FileResult::Ok;
 }
 
@@ -231,7 +250,7 @@ FileResult CreateNewFile(const std::filesystem::path& path, std::span<const std:
     }
     if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) return FileResult::Exists;
     if (error != ERROR_SUCCESS) return FromError(error);
-    SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);  // only the temporary one was hidden
+    Unhide(path);
     return FileResult::Ok;
 }
 

@@ -41,7 +41,8 @@ QString LoadString(int id) {
          QT_TRANSLATE_NOOP("Strings", "ライブラリの検索パス (LD_LIBRARY_PATH、/etc/ld.so.conf に書かれたフォルダ、/usr/lib など) から探しました。"
          "FTDIのD2XXライブラリをインストールしてください。")},
         {IDS_DIAG_SEARCH_WINDOWS,
-         QT_TRANSLATE_NOOP("Strings", "プログラムのフォルダ、システムフォルダ、PATH の順に探しました。FTDIのD2XXドライバをインストールしてください。")},
+         QT_TRANSLATE_NOOP("Strings", "プログラムのフォルダ、Windowsのシステムフォルダ、PATH のフォルダの順に探しました (作業フォルダは探しません)。"
+                                      "FTDIのD2XXドライバをインストールしてください。")},
         {IDS_DIAG_LIBRARY_UNLOADABLE, QT_TRANSLATE_NOOP("Strings", "D2XXライブラリ %1 は見つかりましたが、読み込めません: %2")},
         {IDS_DIAG_ENTRY_MISSING, QT_TRANSLATE_NOOP("Strings", "D2XXライブラリ %1 に %2 がありません。古いか、別のライブラリです。")},
         {IDS_DIAG_NO_DEVICE, QT_TRANSLATE_NOOP("Strings", "FTDIのデバイスが見つかりません (%1: %2)。ZDA-4をUSBに接続してください。")},
@@ -65,6 +66,14 @@ QString LoadString(int id) {
         {IDS_BACKUP_CANNOT_CREATE, QT_TRANSLATE_NOOP("Strings", "ファイルを作れません。")},
         {IDS_BACKUP_DISK_FULL, QT_TRANSLATE_NOOP("Strings", "ディスクに十分な空き容量がありません。")},
         {IDS_BACKUP_WRITE_ERROR, QT_TRANSLATE_NOOP("Strings", "書き込み中にエラーが起きました。")},
+        {IDS_BACKUPS_NOT_MOVED,
+         QT_TRANSLATE_NOOP("Strings",
+                           "以前のバージョンが保存したTMV-35のコピーのうち %1 個を %2 に移せませんでした。"
+                           "%3 に残っています (ファイル > バックアップを開く で、そのフォルダを選んでください)。")},
+        {IDS_SAVED_ASIDE,
+         QT_TRANSLATE_NOOP("Strings",
+                           "元のファイルは置き換えの途中でなくなりました。保存したデータは %1 にあります。"
+                           "このファイルの名前を %2 に変えてください。")},
         // ... a serial port that could not be used.
         {IDS_DIAG_PORT_MISSING, QT_TRANSLATE_NOOP("Strings", "シリアルポート %1 がありません。")},
         {IDS_DIAG_PORT_DENIED, QT_TRANSLATE_NOOP("Strings", "シリアルポート %1 を開く権限がありません。")},
@@ -73,6 +82,10 @@ QString LoadString(int id) {
                            "対処: Tavrinのパッケージのudevルールがアクセス権を与えます (sudo udevadm control --reload "
                            "の後、ZDA-4を挿し直してください)。または、ユーザーをグループ %1 に加え (sudo usermod -aG %1 "
                            "$USER)、ログインし直してください。")},
+        {IDS_DIAG_PORT_DENIED_FOLDER,
+         QT_TRANSLATE_NOOP("Strings",
+                           "%1 までの途中のフォルダへのアクセスが拒否されたため、ポートのグループは分かりません。"
+                           "対処: 途中のフォルダの権限を確認してください (namei -l %1)。")},
         {IDS_DIAG_PORT_BUSY,
          QT_TRANSLATE_NOOP("Strings", "シリアルポート %1 は他のプログラムが使用中です。そのプログラムを終了してから、もう一度起動してください。")},
         {IDS_DIAG_NOT_SERIAL, QT_TRANSLATE_NOOP("Strings", "%1 はシリアルポートではありません。")},
@@ -83,6 +96,38 @@ QString LoadString(int id) {
          QT_TRANSLATE_NOOP("Strings", "このシステムではシリアルポート %1 は使えません。ZDA-4はD2XXドライバで使います。")},
         {IDS_DIAG_NO_FTDI_PORT, QT_TRANSLATE_NOOP("Strings", "FTDIのシリアルポートもありません。")},
         {IDS_DIAG_FTDI_PORTS_TRIED, QT_TRANSLATE_NOOP("Strings", "FTDIのシリアルポートも開けませんでした:")},
+        // The command line: --help and what is wrong in it.
+        {IDS_USAGE,
+         QT_TRANSLATE_NOOP("Strings",
+                           "使い方: %1 [--port ポート] [設定ファイル.edt]\n"
+                           "\n"
+                           "  設定ファイル.edt  起動時に開く設定ファイル (ファイル > 開く と同じ)\n"
+                           "  --port ポート     ZDA-4をこのシリアルポートで使う (--port=ポート とも書けます)\n"
+                           "  --help, -h        この説明を表示して終了する\n"
+                           "  --version         バージョンを表示して終了する\n"
+                           "  --                これより後はすべてファイル名 (「-」で始まる名前に)\n"
+                           "\n"
+                           "起動時にZDA-4を探す順:\n"
+                           "%2\n"
+                           "\n"
+                           "終了コード:\n"
+                           "  0  ウィンドウを閉じて終了した (--help、--version も)\n"
+                           "  2  コマンドラインが正しくない (何もせずに終了した)\n")},
+        {IDS_USAGE_ORDER_POSIX,
+         QT_TRANSLATE_NOOP("Strings",
+                           "  1. --port で指定したシリアルポート\n"
+                           "  2. FTDIのD2XXライブラリ (libftd2xx.so) があれば、そのデバイス0\n"
+                           "  3. USBデバイスがFTDIのチップである最初のシリアルポート (/dev/ttyUSB0 など)")},
+        {IDS_USAGE_ORDER_WINDOWS,
+         QT_TRANSLATE_NOOP("Strings",
+                           "  1. FTDIのD2XXドライバ (Ftd2xx.dll) のデバイス0\n"
+                           "  (WindowsではZDA-4はD2XXドライバだけで使えます。--port のシリアルポートは使えません)")},
+        {IDS_ARG_PORT_TWICE, QT_TRANSLATE_NOOP("Strings", "--port は一度だけ指定できます。")},
+        {IDS_ARG_PORT_NO_VALUE, QT_TRANSLATE_NOOP("Strings", "--port の後にシリアルポートを指定してください (例: --port /dev/ttyUSB0)。")},
+        {IDS_ARG_UNKNOWN, QT_TRANSLATE_NOOP("Strings", "不明なオプションです: %1")},
+        {IDS_ARG_TWO_FILES, QT_TRANSLATE_NOOP("Strings", "設定ファイルは一つだけ指定できます (%1 と %2)。")},
+        {IDS_ARG_EMPTY, QT_TRANSLATE_NOOP("Strings", "空の引数は使えません。")},
+        {IDS_ARG_HINT, QT_TRANSLATE_NOOP("Strings", "使い方は %1 --help で表示されます。")},
         // Buttons of the start-up message when no adapter is reachable.
         {IDS_BUTTON_RETRY, QT_TRANSLATE_NOOP("Strings", "再試行(&R)")},
         {IDS_BUTTON_CONTINUE, QT_TRANSLATE_NOOP("Strings", "アダプターなしで続ける(&C)")},

@@ -1,10 +1,16 @@
 // Why the adapter is not reachable: messages 119 and 120 keep their text and
 // carry in their details what the D2XX calls returned.
 #include <QAction>
+#include <algorithm>
+#include <cerrno>
+#include <clocale>
+#include <cstdlib>
 
 #include "app/DialogFixture.h"
+#include "app/Language.h"
 #include "link/CTX8.h"
 #include "ops/LinkDiagnosis.h"
+#include "platform/SystemText.h"
 
 namespace {
 
@@ -68,6 +74,56 @@ TEST(Diagnosis, LibraryFoundButNotLoadedIsNotCalledMissing) {
     EXPECT_EQ(LinkCauseDetails(unloadable),
               LoadString(IDS_DIAG_LIBRARY_UNLOADABLE).arg(library, QString::fromStdString(unloadable.detail)));
     EXPECT_FALSE(LinkCauseDetails(unloadable).contains(LoadString(IDS_DIAG_LIBRARY_MISSING).arg(library)));
+}
+
+// The system's error texts come in the window's language, not the system's:
+// a Japanese system with an English window, and the other way round.
+TEST(Diagnosis, SystemErrorTextsFollowTheWindowsLanguage) {
+#if defined(_WIN32)
+    const int denied = 5;  // ERROR_ACCESS_DENIED
+    // The system's own English words ("Access is denied.", Wine's "Access denied.").
+    const QString english = QString::fromStdString(platform::SystemErrorText(denied, platform::TextLanguage::English));
+    ASSERT_FALSE(english.isEmpty());
+    const char* japaneseSystem = nullptr;  // the user's language, not the C library's
+#else
+    const int denied = EACCES;
+    const QString english = QStringLiteral("Permission denied");
+    const char* japaneseSystem = "ja_JP.UTF-8";
+    const QByteArray language = qgetenv("LANGUAGE");
+    qunsetenv("LANGUAGE");
+#endif
+    const std::string previous = std::setlocale(LC_ALL, nullptr);
+    if (japaneseSystem != nullptr) {
+        ASSERT_NE(std::setlocale(LC_ALL, japaneseSystem), nullptr) << "scripts/setup makes it";
+    }
+    const LinkCause cause{LinkCause::Kind::PortStepRefused, "TCSETS2", FT_OK, denied, "/dev/ttyUSB0"};
+    ApplyLanguage(Language::English);
+    const QString inEnglish = LinkCauseDetails(cause);
+    ApplyLanguage(Language::Japanese);
+    const QString inJapanese = LinkCauseDetails(cause);
+    std::setlocale(LC_ALL, previous.c_str());
+#if !defined(_WIN32)
+    if (!language.isNull()) qputenv("LANGUAGE", language);
+#endif
+    EXPECT_TRUE(inEnglish.contains(english)) << inEnglish.toStdString();
+    EXPECT_FALSE(inJapanese.contains(english)) << inJapanese.toStdString();
+    // Kana or kanji in the system's part of the Japanese details.
+    const QString systemPart = inJapanese.section(QLatin1String("TCSETS2: "), 1);
+    EXPECT_TRUE(std::any_of(systemPart.begin(), systemPart.end(), [](QChar c) { return c.unicode() >= 0x3040; }))
+        << inJapanese.toStdString();
+}
+
+// The remedy for a port the user may not open is a command that works: the
+// group when the node refused, the folders when one of them did (no group known).
+TEST(Diagnosis, DeniedPortHintIsACommandThatWorks) {
+    LinkCause node{LinkCause::Kind::PortDenied, "open", FT_OK, EACCES, "/dev/ttyUSB0", "dialout"};
+    LinkCause folder{LinkCause::Kind::PortDenied, "stat", FT_OK, EACCES, "/home/u/private/ttyV0"};
+    const QString byNode = LinkCauseDetails(node);
+    const QString byFolder = LinkCauseDetails(folder);
+    EXPECT_TRUE(byNode.contains(QLatin1String("sudo usermod -aG dialout $USER"))) << byNode.toStdString();
+    EXPECT_FALSE(byFolder.contains(QLatin1String("usermod"))) << byFolder.toStdString();
+    EXPECT_FALSE(byFolder.contains(QLatin1String("  "))) << "no empty group: " << byFolder.toStdString();
+    EXPECT_TRUE(byFolder.contains(QLatin1String("namei -l /home/u/private/ttyV0"))) << byFolder.toStdString();
 }
 
 class DiagnosisDuringRead : public DialogFixture {};

@@ -2,6 +2,8 @@
 // time, and English texts that fit the template's controls.
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
+#include <QSettings>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGroupBox>
@@ -17,6 +19,7 @@
 #include "app/CAboutDlg.h"
 #include "app/DialogFixture.h"
 #include "app/Language.h"
+#include "platform/Prompter.h"
 
 namespace {
 
@@ -55,6 +58,28 @@ TEST(LanguageChoice, IsKeptUntilSystemDefaultRemovesIt) {
     EXPECT_EQ(StartLanguage(), Language::Japanese);
     StoreLanguage(std::nullopt);
     EXPECT_EQ(StoredLanguage(), std::nullopt);
+}
+
+// What is stored is what the README says: Tavrin's own file, and the state
+// Qt's file dialogs keep in a file of their own once one was shown (on
+// Windows in the registry); nothing else beside them.
+TEST(LanguageChoice, StoredFilesAreTavrinsOwnAndQtsFileDialogState) {
+    const QFileInfo own(QSettings(QSettings::IniFormat, QSettings::UserScope, "Tavrin", "Tavrin").fileName());
+    StoreLanguage(Language::English);
+    // A real file dialog, shown and closed (tests otherwise script it).
+    QTimer::singleShot(50, [] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) dialog->close();
+    });
+    Prompter::FileDialog dialog;
+    dialog.filter = QStringLiteral("TMV-35 Files (*.edt)");
+    EXPECT_FALSE(ThePrompter().OpenFile(nullptr, dialog).chosen);
+    StoreLanguage(std::nullopt);
+    EXPECT_EQ(own.dir().entryList(QDir::Files | QDir::Hidden), QStringList{"Tavrin.ini"});
+#if !defined(_WIN32)
+    const QFileInfo qt(QSettings(QSettings::UserScope, "QtProject").fileName());
+    EXPECT_EQ(qt.fileName(), "QtProject.conf");
+    EXPECT_TRUE(qt.exists()) << qt.filePath().toStdString() << ": Qt keeps its file dialogs' state";
+#endif
 }
 
 // The window's widgets that show a text of their own, with that text.

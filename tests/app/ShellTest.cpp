@@ -14,6 +14,12 @@
 
 #include "app/CAboutDlg.h"
 #include "app/DialogFixture.h"
+#include "app/RunningMark.h"
+
+#if defined(_WIN32)
+#include <aclapi.h>
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -335,5 +341,37 @@ TEST_F(Shell, EveryFocusableControlHasItsLabelAsAccessibleName) {
         EXPECT_EQ(Slider(s.slider)->accessibleDescription(), QString::fromUtf8(s.unit));
     }
 }
+
+#if defined(_WIN32)
+// The mark that Tavrin runs may be waited on by every account: an installer
+// run by another (an administrator elevating for this user) sees it.
+TEST(RunningMark, EveryAccountMayWaitOnIt) {
+    MarkRunning();
+    HANDLE mark = OpenMutexW(READ_CONTROL | SYNCHRONIZE, FALSE, L"Global\\Tavrin.Running");
+    if (mark == nullptr) mark = OpenMutexW(READ_CONTROL | SYNCHRONIZE, FALSE, L"Tavrin.Running");
+    ASSERT_NE(mark, nullptr);
+    PACL dacl = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    ASSERT_EQ(GetSecurityInfo(mark, SE_KERNEL_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &dacl, nullptr,
+                              &descriptor),
+              ERROR_SUCCESS);
+    SID_IDENTIFIER_AUTHORITY world = SECURITY_WORLD_SID_AUTHORITY;
+    PSID everyone = nullptr;
+    ASSERT_TRUE(AllocateAndInitializeSid(&world, 1, SECURITY_WORLD_RID, 0, 0, 0, 0, 0, 0, 0, &everyone));
+    ASSERT_NE(dacl, nullptr) << "no list at all would let everyone do anything";
+    ACCESS_MASK rights = 0;
+    for (DWORD i = 0; i < dacl->AceCount; ++i) {
+        void* ace = nullptr;
+        if (!GetAce(dacl, i, &ace)) continue;
+        const auto* allowed = static_cast<const ACCESS_ALLOWED_ACE*>(ace);
+        if (allowed->Header.AceType != ACCESS_ALLOWED_ACE_TYPE) continue;
+        if (EqualSid(const_cast<DWORD*>(&allowed->SidStart), everyone)) rights |= allowed->Mask;
+    }
+    EXPECT_NE(rights & SYNCHRONIZE, 0u);
+    FreeSid(everyone);
+    LocalFree(descriptor);
+    CloseHandle(mark);
+}
+#endif
 
 }  // namespace

@@ -5,11 +5,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include "app/CorvanApp.h"
 #include "app/CorvanDlg.h"
+#include "app/Language.h"
 #include "govsim.h"
 #include "res/Strings.h"
 #include "res/resource.h"
@@ -18,34 +21,135 @@
 
 namespace {
 
-TEST(StartFile, FirstPlainArgumentIsTheFileAPortMayComeBeforeOrAfter) {
+TEST(StartFile, CommandLineIsTakenOrRefusedAsAWhole) {
+    using Action = CorvanApp::Arguments::Action;
     const struct {
         QStringList arguments;
+        Action action;
         QString file;
         QString port;
-        QStringList ignored;
+        QString error;  // for Error: the message, or a word it must name
     } cases[] = {
-        {{"Tavrin"}, "", "", {}},
-        {{"Tavrin", "a.edt"}, "a.edt", "", {}},
-        {{"Tavrin", "a.edt", "b.edt"}, "a.edt", "", {"b.edt"}},
-        {{"Tavrin", "--verbose", "a.edt"}, "a.edt", "", {"--verbose"}},
-        {{"Tavrin", ""}, "", "", {""}},
-        {{"Tavrin", "--port", "/dev/ttyUSB0"}, "", "/dev/ttyUSB0", {}},
-        {{"Tavrin", "--port", "/dev/ttyUSB0", "a.edt"}, "a.edt", "/dev/ttyUSB0", {}},
-        {{"Tavrin", "a.edt", "--port=/dev/pts/4"}, "a.edt", "/dev/pts/4", {}},
-        {{"Tavrin", "--port"}, "", "", {"--port"}},  // no path follows
-        {{"Tavrin", "--", "-odd.edt"}, "-odd.edt", "", {}},
-        {{"Tavrin", "--", "--port", "x"}, "--port", "", {"x"}},
+        {{"Tavrin"}, Action::Run, "", "", ""},
+        {{"Tavrin", "a.edt"}, Action::Run, "a.edt", "", ""},
+        {{"Tavrin", "--port", "/dev/ttyUSB0"}, Action::Run, "", "/dev/ttyUSB0", ""},
+        {{"Tavrin", "--port", "/dev/ttyUSB0", "a.edt"}, Action::Run, "a.edt", "/dev/ttyUSB0", ""},
+        {{"Tavrin", "a.edt", "--port=/dev/pts/4"}, Action::Run, "a.edt", "/dev/pts/4", ""},
+        {{"Tavrin", "--", "-odd.edt"}, Action::Run, "-odd.edt", "", ""},
+        {{"Tavrin", "--", "--help"}, Action::Run, "--help", "", ""},
+        // A port without its value is no file to open; a second one is not dropped.
+        {{"Tavrin", "--port"}, Action::Error, "", "", LoadString(IDS_ARG_PORT_NO_VALUE)},
+        {{"Tavrin", "a.edt", "--port"}, Action::Error, "a.edt", "", LoadString(IDS_ARG_PORT_NO_VALUE)},
+        {{"Tavrin", "--port="}, Action::Error, "", "", LoadString(IDS_ARG_PORT_NO_VALUE)},
+        {{"Tavrin", "--port", "/dev/a", "--port", "/dev/b"}, Action::Error, "", "/dev/a", LoadString(IDS_ARG_PORT_TWICE)},
+        {{"Tavrin", "--port=/dev/a", "--port=/dev/a"}, Action::Error, "", "/dev/a", LoadString(IDS_ARG_PORT_TWICE)},
+        {{"Tavrin", "--verbose", "a.edt"}, Action::Error, "a.edt", "", "--verbose"},
+        {{"Tavrin", "-x"}, Action::Error, "", "", "-x"},
+        {{"Tavrin", "a.edt", "b.edt"}, Action::Error, "a.edt", "", "b.edt"},
+        {{"Tavrin", "--", "--port", "x"}, Action::Error, "--port", "", "x"},
+        {{"Tavrin", ""}, Action::Error, "", "", LoadString(IDS_ARG_EMPTY)},
+        // The usage and the version win over anything wrong beside them.
+        {{"Tavrin", "--help"}, Action::Help, "", "", ""},
+        {{"Tavrin", "-h", "a.edt"}, Action::Help, "a.edt", "", ""},
+        {{"Tavrin", "--bogus", "--help", "--port"}, Action::Help, "", "", ""},
+        {{"Tavrin", "--version"}, Action::Version, "", "", ""},
+        {{"Tavrin", "--version", "--port"}, Action::Version, "", "", ""},
+        // What follows --port is its value, whatever it looks like.
+        {{"Tavrin", "--port", "--version"}, Action::Run, "", "--version", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
         const CorvanApp::Arguments parsed = CorvanApp::ParseArguments(c.arguments);
+        EXPECT_EQ(parsed.action, c.action);
         EXPECT_EQ(parsed.startFile, c.file.isEmpty() ? QString() : QDir::current().absoluteFilePath(c.file))
             << "by its full path";
-        EXPECT_EQ(parsed.port, c.port);
-        EXPECT_EQ(parsed.ignored, c.ignored);
+        if (c.action != Action::Help && c.action != Action::Version) {
+            EXPECT_EQ(parsed.port, c.port);
+        }
+        if (c.action == Action::Error) {
+            EXPECT_TRUE(parsed.error.contains(c.error)) << parsed.error.toStdString();
+        } else {
+            EXPECT_TRUE(parsed.error.isEmpty()) << parsed.error.toStdString();
+        }
     }
 }
+
+#if defined(TAVRIN_EXECUTABLE)
+// The program itself, in English, where no window system is to be had.
+struct Ran {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+Ran RunTavrin(const QStringList& arguments, const QString& platform) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    environment.insert(QStringLiteral("LANGUAGE"), QStringLiteral("en"));
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_US.UTF-8"));
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(TAVRIN_EXECUTABLE), arguments);
+    Ran ran;
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+        ADD_FAILURE() << "still running: a window waits";
+        return ran;
+    }
+    ran.code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    ran.out = QString::fromUtf8(process.readAllStandardOutput());
+    ran.err = QString::fromUtf8(process.readAllStandardError());
+    return ran;
+}
+
+// In English, for the program's output; the suite's own language comes back after.
+template <typename Make>
+QString InEnglish(const Make& make) {
+    ApplyLanguage(Language::English);
+    const QString text = make();
+    ApplyLanguage(Language::Japanese);
+    return text;
+}
+
+TEST(CommandLine, HelpAndVersionNeedNoWindowSystem) {
+    // A platform that cannot start here: the answer comes before any window.
+    const Ran help = RunTavrin({"--help"}, QStringLiteral("xcb"));
+    EXPECT_EQ(help.code, CorvanApp::kExitDone) << help.err.toStdString();
+    EXPECT_EQ(help.out, InEnglish([] { return CorvanApp::Usage(QStringLiteral("Tavrin")); }));
+    EXPECT_TRUE(help.out.contains(QLatin1String("--port")) && help.out.contains(QLatin1String("Exit codes")))
+        << help.out.toStdString();
+    EXPECT_TRUE(help.err.isEmpty()) << help.err.toStdString();
+
+    const Ran version = RunTavrin({"--version"}, QStringLiteral("xcb"));
+    EXPECT_EQ(version.code, CorvanApp::kExitDone);
+    EXPECT_EQ(version.out, QStringLiteral("Tavrin " TAVRIN_TEST_VERSION "\n"));
+}
+
+TEST(CommandLine, WrongArgumentsEndWithoutAWindowAndSaySo) {
+    const struct {
+        QStringList arguments;
+        QString named;
+    } cases[] = {
+        {{"--bogus"}, "--bogus"},
+        {{"--port"}, InEnglish([] { return LoadString(IDS_ARG_PORT_NO_VALUE); })},
+        {{"--port", "/dev/a", "--port=/dev/b"}, InEnglish([] { return LoadString(IDS_ARG_PORT_TWICE); })},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const Ran ran = RunTavrin(c.arguments, QStringLiteral("offscreen"));
+        EXPECT_EQ(ran.code, CorvanApp::kExitCommandLine);
+        EXPECT_TRUE(ran.err.contains(QRegularExpression(QStringLiteral("^Tavrin: "),
+                                                        QRegularExpression::MultilineOption)))
+            << ran.err.toStdString();
+        EXPECT_TRUE(ran.err.contains(c.named)) << ran.err.toStdString();
+        EXPECT_TRUE(ran.err.contains(QLatin1String("Tavrin --help"))) << ran.err.toStdString();
+        EXPECT_TRUE(ran.out.isEmpty()) << ran.out.toStdString();
+    }
+}
+#endif
 
 class StartFileWindow : public ::testing::Test {
 protected:

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <clocale>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "link/CTX8.h"
+#include "platform/SystemText.h"
 
 namespace {
 
@@ -43,22 +46,80 @@ LinkCause BindFailure() {
     return {};
 }
 
-// A file of the library's name that the loader refuses is "found but not
-// loaded", with the loader's own words, never "not found".
-void ExpectFoundButNotLoaded(const char* because) {
-    const LinkCause cause = BindFailure();
-    EXPECT_EQ(cause.kind, LinkCause::Kind::LibraryUnloadable);
-    EXPECT_NE(cause.detail.find(because), std::string::npos) << cause.detail;
+// The system's language (the C library's messages) and the window's. The
+// loader's words are translated by the system; what they are taken for never is.
+struct Setting {
+    const char* name;
+    const char* systemLocale;
+    platform::TextLanguage window;
+};
+const Setting kSettings[] = {
+    {"English system, English window", "C", platform::TextLanguage::English},
+    {"Japanese system, English window", "ja_JP.UTF-8", platform::TextLanguage::English},
+    {"Japanese system, Japanese window", "ja_JP.UTF-8", platform::TextLanguage::Japanese},
+    {"English system, Japanese window", "C", platform::TextLanguage::Japanese},
+};
+
+// Runs `check` under every setting the machine has, then puts the C locale back.
+template <typename Check>
+void UnderEverySetting(const Check& check) {
+#if !defined(_WIN32)
+    // A Japanese desktop: no LANGUAGE list that could keep the messages English.
+    ::unsetenv("LANGUAGE");
+#endif
+    for (const Setting& setting : kSettings) {
+        SCOPED_TRACE(setting.name);
+#if defined(_WIN32)
+        // The system's language is the user's, not the C library's locale.
+        static_cast<void>(setting.systemLocale);
+#else
+        if (std::setlocale(LC_ALL, setting.systemLocale) == nullptr) {
+            ADD_FAILURE() << "no locale " << setting.systemLocale << " (scripts/setup makes it)";
+            continue;
+        }
+#endif
+        platform::SetTextLanguage(setting.window);
+        check(setting);
+    }
+    std::setlocale(LC_ALL, "C");
+    platform::SetTextLanguage(platform::TextLanguage::English);
 }
 
-TEST(D2xxLoadMissing, NoLibraryIsNotFound) { EXPECT_EQ(BindFailure().kind, LinkCause::Kind::LibraryMissing); }
+// A file of the library's name that the loader refuses is "found but not
+// loaded", with the loader's own words (`english` in an English window, other
+// words in a Japanese one), never "not found".
+void ExpectFoundButNotLoaded(const char* always, const char* english) {
+    UnderEverySetting([&](const Setting& setting) {
+        const LinkCause cause = BindFailure();
+        EXPECT_EQ(cause.kind, LinkCause::Kind::LibraryUnloadable);
+        EXPECT_NE(cause.detail.find(always), std::string::npos) << cause.detail;
+        ASSERT_NE(std::string(english), std::string());
+        const bool inEnglish = cause.detail.find(english) != std::string::npos;
+        EXPECT_EQ(inEnglish, setting.window == platform::TextLanguage::English) << cause.detail;
+    });
+}
+
+TEST(D2xxLoadMissing, NoLibraryIsNotFound) {
+    UnderEverySetting([](const Setting&) { EXPECT_EQ(BindFailure().kind, LinkCause::Kind::LibraryMissing); });
+}
+
+// The library lies in the working folder only: it is not taken from there.
+TEST(D2xxLoadPlanted, WorkingFolderIsNotSearched) {
+    const LinkCause cause = BindFailure();
+    EXPECT_EQ(cause.kind, LinkCause::Kind::LibraryMissing) << cause.detail;
+}
 
 #if defined(_WIN32)
-TEST(D2xxLoadWrongClass, IsFoundButNotLoaded) { ExpectFoundButNotLoaded("(193)"); }
-TEST(D2xxLoadDamaged, IsFoundButNotLoaded) { ExpectFoundButNotLoaded("(193)"); }
+// The system's English words for ERROR_BAD_EXE_FORMAT, whatever the user's language.
+TEST(D2xxLoadWrongClass, IsFoundButNotLoaded) {
+    ExpectFoundButNotLoaded("(193)", platform::SystemErrorText(193, platform::TextLanguage::English).c_str());
+}
+TEST(D2xxLoadDamaged, IsFoundButNotLoaded) {
+    ExpectFoundButNotLoaded("(193)", platform::SystemErrorText(193, platform::TextLanguage::English).c_str());
+}
 #else
-TEST(D2xxLoadWrongClass, IsFoundButNotLoaded) { ExpectFoundButNotLoaded("ELFCLASS32"); }
-TEST(D2xxLoadDamaged, IsFoundButNotLoaded) { ExpectFoundButNotLoaded("libftd2xx.so"); }
+TEST(D2xxLoadWrongClass, IsFoundButNotLoaded) { ExpectFoundButNotLoaded("ELFCLASS32", "wrong ELF class"); }
+TEST(D2xxLoadDamaged, IsFoundButNotLoaded) { ExpectFoundButNotLoaded("libftd2xx.so", "file too short"); }
 #endif
 
 TEST(D2xxLoadPartial, MissingEntryPointStopsTheResolution) {

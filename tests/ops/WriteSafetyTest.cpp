@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -213,6 +214,40 @@ TEST_F(WriteSafety, CopiesOfEarlierVersionsMoveOver) {
     EXPECT_EQ(ReadBackup("4660-20261202-101010.edt"), "old B");
     EXPECT_FALSE(QFileInfo::exists(old));
     EXPECT_EQ(CorvanDlg::MoveBackups(old, CorvanDlg::BackupFolder()), 0) << "nothing left to move";
+}
+
+// Copies that cannot be taken over stay where they were, named; those
+// already taken over are not taken again.
+TEST_F(WriteSafety, CopiesThatCannotMoveStayAndAreNamed) {
+    const QString old = CorvanDlg::OldBackupFolder();
+    QDir(old).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(old));
+    for (const char* name : {"4660-20261201-101010.edt", "4660-20261202-101010.edt"}) {
+        QFile file(QDir(old).filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("old");
+    }
+    // The new folder cannot be made: a file stands where its parent would be.
+    const QTemporaryDir scratch;
+    QFile blocker(QDir(scratch.path()).filePath("blocker"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString unreachable = QDir(scratch.path()).filePath("blocker/backups");
+
+    QStringList left;
+    EXPECT_EQ(CorvanDlg::MoveBackups(old, unreachable, &left), 0);
+    EXPECT_EQ(left, (QStringList{QDir(old).filePath("4660-20261201-101010.edt"),
+                                 QDir(old).filePath("4660-20261202-101010.edt")}));
+    for (const QString& path : left) EXPECT_TRUE(QFileInfo::exists(path)) << "still where it was";
+
+    // Reachable again: each is taken over once; a copy already there is not doubled.
+    ASSERT_TRUE(QDir().mkpath(CorvanDlg::BackupFolder()));
+    ASSERT_TRUE(QFile::copy(left.front(), QDir(CorvanDlg::BackupFolder()).filePath("4660-20261201-101010.edt")));
+    left.clear();
+    CorvanDlg::MoveBackups(old, CorvanDlg::BackupFolder(), &left);
+    EXPECT_TRUE(left.isEmpty());
+    EXPECT_EQ(Backups(), (QStringList{"4660-20261201-101010.edt", "4660-20261202-101010.edt"}));
+    EXPECT_FALSE(QFileInfo::exists(old));
 }
 
 // File > Open backup: the open dialog starts in the backups folder, and the

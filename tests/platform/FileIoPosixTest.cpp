@@ -214,6 +214,8 @@ TEST_F(FileIoPosixTest, FullFileSystem) {
         ::close(fd);
     }
     EXPECT_EQ(platform::ReplaceContents(mountPoint / "other.edt", kNew), FileResult::CannotOpen);
+    EXPECT_EQ(platform::CreateNewFile(mountPoint / "copy.edt", kNew), FileResult::DiskFull) << "a copy says why";
+    EXPECT_FALSE(std::filesystem::exists(mountPoint / "copy.edt"));
     EXPECT_EQ(platform::ReplaceContents(existing, kOld), FileResult::Ok) << "still rewritten in place";
     EXPECT_EQ(Read(existing), kOld);
 }
@@ -406,6 +408,49 @@ TEST_F(FileIoPosixTest, NewFileWithoutHardLinksReplacesNothing) {
     }
     EXPECT_EQ(Names(), (std::vector<std::string>{"fresh1.edt", "fresh2.edt", "taken1.edt", "taken2.edt"}))
         << "no temporary file left";
+}
+
+// In a child: from now on `call` fails with `error`. False when the filter
+// cannot be set.
+bool FailCall(long call, int error) {
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<unsigned>(call), 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | static_cast<unsigned>(error)),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+// A new copy whose write or flush failed is not made, whatever the error:
+// only link() refusing is taken for a file system without hard links.
+TEST_F(FileIoPosixTest, NewFileThatDidNotReachTheDiskIsNotMade) {
+    const struct {
+        const char* name;
+        long call;
+        int error;
+        FileResult expected;
+    } cases[] = {
+        {"flush not supported", __NR_fsync, EOPNOTSUPP, FileResult::FileError},
+        {"flush not permitted", __NR_fsync, EPERM, FileResult::FileError},
+        {"flush failed", __NR_fsync, EIO, FileResult::FileError},
+        {"disk full at the flush", __NR_fsync, ENOSPC, FileResult::DiskFull},
+        {"write not permitted", __NR_write, EPERM, FileResult::FileError},
+        {"disk full at the write", __NR_write, ENOSPC, FileResult::DiskFull},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto fresh = PathOf("copy.edt");
+        const int result = InChild([&] {
+            if (!FailCall(c.call, c.error)) return 100;
+            return static_cast<int>(platform::CreateNewFile(fresh, kNew));
+        });
+        ASSERT_GE(result, 0);
+        if (result == 100) GTEST_SKIP() << "no seccomp filter here";
+        EXPECT_EQ(static_cast<FileResult>(result), c.expected);
+        EXPECT_TRUE(Names().empty()) << "neither the copy nor a temporary file";
+    }
 }
 
 // A file that is a mount point cannot be replaced by a rename, but written.

@@ -57,6 +57,25 @@ TEST_F(FileIoTest, SavedFileKeepsItsAttributes) {
     EXPECT_EQ(GetFileAttributesW(fresh.c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
 }
 
+// Only the temporary copy was hidden: a new file, a copy and a saved file
+// carry the archive attribute (they are new or changed), and none is hidden.
+TEST_F(FileIoTest, NewAndSavedFilesKeepTheArchiveAttribute) {
+    const auto fresh = PathOf("fresh.edt");
+    const auto copy = PathOf("copy.edt");
+    const auto saved = PathOf("saved.edt");
+    Write(saved, kOld);
+    ASSERT_TRUE(SetFileAttributesW(saved.c_str(), FILE_ATTRIBUTE_NORMAL));
+    EXPECT_EQ(platform::ReplaceContents(fresh, kNew), FileResult::Ok);
+    EXPECT_EQ(platform::CreateNewFile(copy, kNew), FileResult::Ok);
+    EXPECT_EQ(platform::ReplaceContents(saved, kNew), FileResult::Ok);
+    for (const auto& path : {fresh, copy, saved}) {
+        SCOPED_TRACE(path.filename().string());
+        const DWORD attributes = GetFileAttributesW(path.c_str());
+        EXPECT_NE(attributes & FILE_ATTRIBUTE_ARCHIVE, 0u);
+        EXPECT_EQ(attributes & FILE_ATTRIBUTE_HIDDEN, 0u);
+    }
+}
+
 // Through a symbolic link, its target is saved and the link stays.
 TEST_F(FileIoTest, SymbolicLinkIsSavedThroughToItsTarget) {
     const auto target = PathOf("target.edt");

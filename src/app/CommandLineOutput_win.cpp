@@ -1,0 +1,47 @@
+#include <windows.h>
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include "app/CommandLineOutput.h"
+
+namespace {
+
+// A handle the program inherited (a redirection to a file or a pipe, or a
+// console): usable as it is.
+bool Usable(HANDLE handle) { return handle != nullptr && handle != INVALID_HANDLE_VALUE; }
+
+bool WriteTo(HANDLE handle, const QString& text) {
+    DWORD mode = 0;
+    if (GetConsoleMode(handle, &mode)) {
+        const std::wstring wide = text.toStdWString();
+        DWORD written = 0;
+        return WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr) != 0;
+    }
+    const QByteArray bytes = text.toUtf8();
+    DWORD written = 0;
+    return WriteFile(handle, bytes.constData(), static_cast<DWORD>(bytes.size()), &written, nullptr) != 0;
+}
+
+}  // namespace
+
+void ShowCommandLineText(const QString& text, bool error) {
+    const DWORD which = error ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE;
+    if (HANDLE inherited = GetStdHandle(which); Usable(inherited) && WriteTo(inherited, text)) return;
+    if (AttachConsole(ATTACH_PARENT_PROCESS)) {
+        const HANDLE console = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                           nullptr, OPEN_EXISTING, 0, nullptr);
+        const bool written = Usable(console) && WriteTo(console, text);
+        if (Usable(console)) CloseHandle(console);
+        if (written) return;
+    }
+    // Started from the desktop or a shortcut: no console to write to.
+    QString caption = QCoreApplication::applicationName();
+    if (caption.isEmpty()) {
+        wchar_t path[MAX_PATH] = {};
+        GetModuleFileNameW(nullptr, path, MAX_PATH);
+        caption = QFileInfo(QString::fromWCharArray(path)).completeBaseName();
+    }
+    MessageBoxW(nullptr, text.toStdWString().c_str(), caption.toStdWString().c_str(),
+                MB_OK | (error ? MB_ICONERROR : MB_ICONINFORMATION));
+}
