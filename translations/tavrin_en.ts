@@ -560,6 +560,8 @@ Write anyway?</translation>
     <message>
         <source>データの変更は保存されていません。終了する前に保存しますか?</source>
         <translation>The changes have not been saved. Save them before exiting?</translation>
+    </message>
+    <message>
         <source>プログラムのフォルダ、Windowsのシステムフォルダ、PATH のフォルダの順に探しました (作業フォルダは探しません)。FTDIのD2XXドライバをインストールしてください。</source>
         <translation>It was looked for in the program&apos;s folder, the Windows system folders and the folders of PATH, in that order (never in the working folder). Install FTDI&apos;s D2XX driver.</translation>
     </message>
