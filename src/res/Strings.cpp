@@ -87,6 +87,18 @@ QString LoadString(int id) {
         {IDS_BUTTON_RETRY, QT_TRANSLATE_NOOP("Strings", "再試行(&R)")},
         {IDS_BUTTON_CONTINUE, QT_TRANSLATE_NOOP("Strings", "アダプターなしで続ける(&C)")},
         {IDS_BUTTON_EXIT, QT_TRANSLATE_NOOP("Strings", "終了(&X)")},
+        // The adapter's state in the status box.
+        {IDS_STATUS_CONNECTED, QT_TRANSLATE_NOOP("Strings", "ZDA-4 接続中: %1")},
+        {IDS_STATUS_NOT_CONNECTED,
+         QT_TRANSLATE_NOOP("Strings", "ZDA-4が接続されていません。ZDA-4を接続して「読み込み」を押してください。")},
+        {IDS_STATUS_UNPLUGGED,
+         QT_TRANSLATE_NOOP("Strings", "ZDA-4が抜かれたか、応答しません。接続し直して「読み込み」を押してください。")},
+        {IDS_STATUS_FOUND, QT_TRANSLATE_NOOP("Strings", "ZDA-4が見つかりました。「読み込み」を押すと接続します。")},
+        // The adapters of Connection > Adapter.
+        {IDS_ADAPTER_D2XX, QT_TRANSLATE_NOOP("Strings", "%1、シリアル番号 %2 (D2XX)")},
+        {IDS_ADAPTER_PORT, QT_TRANSLATE_NOOP("Strings", "%1 (%2、シリアル番号 %3)")},
+        {IDS_ADAPTER_BUSY, QT_TRANSLATE_NOOP("Strings", "%1 — %2 が使用中")},
+        {IDS_ADAPTER_NONE, QT_TRANSLATE_NOOP("Strings", "(ZDA-4が見つかりません)")},
         // The ID box is read-only, so this cannot show in use.
         {IDS_ID_RANGE, QT_TRANSLATE_NOOP("Strings", "0 から 65535 までの整数を入力してください。")},
         {IDS_INTEGER, QT_TRANSLATE_NOOP("Strings", "整数を入力してください。")},

@@ -104,6 +104,7 @@
 #define ID_APP_EXIT 57665
 #define ID_CONNECT_READ 32771
 #define ID_CONNECT_WRITE 32772
+#define ID_CONNECT_ADAPTER 32773  // the popup Connection > Adapter
 #define IDM_ABOUTBOX 16
 // Help > Language.
 #define ID_LANGUAGE_SYSTEM 32780
@@ -172,5 +173,14 @@
 #define IDS_BUTTON_RETRY 4090
 #define IDS_BUTTON_CONTINUE 4091
 #define IDS_BUTTON_EXIT 4092
+// The adapter's state in the status box, and Connection > Adapter.
+#define IDS_STATUS_CONNECTED 4150
+#define IDS_STATUS_NOT_CONNECTED 4151
+#define IDS_STATUS_UNPLUGGED 4152
+#define IDS_STATUS_FOUND 4153
+#define IDS_ADAPTER_D2XX 4154
+#define IDS_ADAPTER_PORT 4155
+#define IDS_ADAPTER_BUSY 4156
+#define IDS_ADAPTER_NONE 4157
 #define IDS_ID_RANGE 61000
 #define IDS_INTEGER 61001

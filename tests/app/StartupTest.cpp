@@ -21,7 +21,8 @@
 
 namespace {
 
-// The message, and the details naming what is missing.
+// The message, and the details naming what is missing; nobody answers, which
+// is Exit.
 void ExpectEndsBeforeTheWindowWith(int stringId, const QString& inDetails) {
     ScriptedPrompter prompter;
     CorvanDlg dlg;
@@ -31,12 +32,16 @@ void ExpectEndsBeforeTheWindowWith(int stringId, const QString& inDetails) {
     ASSERT_EQ(prompter.shown.size(), 1u);
     EXPECT_EQ(prompter.shown[0].text, LoadString(stringId));
     EXPECT_EQ(prompter.shown[0].icon, Prompter::Icon::Error);
-    EXPECT_EQ(prompter.shown[0].buttons, Prompter::Buttons::Ok);
+    EXPECT_EQ(prompter.shown[0].buttons, Prompter::Buttons::RetryContinueExit);
     EXPECT_TRUE(prompter.shown[0].details.contains(inDetails)) << prompter.shown[0].details.toStdString();
 }
 
-TEST(StartupWithoutDriver, ShowsMessage118AndEnds) {
-    ExpectEndsBeforeTheWindowWith(IDS_NO_DRIVER, QLatin1String(D2xxLibraryFileName()));
+// "Driver not installed" only where the library is the one way to the
+// adapter; where the serial ports were searched as well, it is "not connected".
+int NoLibraryHeadline() { return SerialPortsSupported() ? IDS_NO_ADAPTER : IDS_NO_DRIVER; }
+
+TEST(StartupWithoutDriver, ShowsItsMessageAndEnds) {
+    ExpectEndsBeforeTheWindowWith(NoLibraryHeadline(), QLatin1String(D2xxLibraryFileName()));
 }
 
 #if !defined(_WIN32)
@@ -80,8 +85,8 @@ TEST(StartupWithoutDriver, FtdiSerialPortServesInstead) {
 }
 #endif
 
-TEST(StartupWithPartialDriver, ShowsMessage118NamingTheMissingEntryPoint) {
-    ExpectEndsBeforeTheWindowWith(IDS_NO_DRIVER, QStringLiteral("FT_SetChars"));
+TEST(StartupWithPartialDriver, ShowsItsMessageNamingTheMissingEntryPoint) {
+    ExpectEndsBeforeTheWindowWith(NoLibraryHeadline(), QStringLiteral("FT_SetChars"));
 }
 
 TEST(StartupWithoutAdapter, ShowsMessage119AndEnds) {
