@@ -294,6 +294,10 @@
         <source>バックアップを開く(&amp;B)...</source>
         <translation>Open &amp;Backup...</translation>
     </message>
+    <message>
+        <source>アダプター(&amp;A)</source>
+        <translation>&amp;Adapter</translation>
+    </message>
 </context>
 <context>
     <name>Strings</name>
@@ -540,6 +544,38 @@ Write anyway?</translation>
     <message>
         <source>終了(&amp;X)</source>
         <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>ZDA-4 接続中: %1</source>
+        <translation>ZDA-4 connected: %1</translation>
+    </message>
+    <message>
+        <source>ZDA-4が接続されていません。ZDA-4を接続して「読み込み」を押してください。</source>
+        <translation>No ZDA-4 connected. Plug it in and press Read.</translation>
+    </message>
+    <message>
+        <source>ZDA-4が抜かれたか、応答しません。接続し直して「読み込み」を押してください。</source>
+        <translation>The ZDA-4 was unplugged or stopped answering. Plug it in again and press Read.</translation>
+    </message>
+    <message>
+        <source>ZDA-4が見つかりました。「読み込み」を押すと接続します。</source>
+        <translation>A ZDA-4 is plugged in. Press Read to connect.</translation>
+    </message>
+    <message>
+        <source>%1、シリアル番号 %2 (D2XX)</source>
+        <translation>%1, serial number %2 (D2XX)</translation>
+    </message>
+    <message>
+        <source>%1 (%2、シリアル番号 %3)</source>
+        <translation>%1 (%2, serial number %3)</translation>
+    </message>
+    <message>
+        <source>%1 — %2 が使用中</source>
+        <translation>%1 — in use by %2</translation>
+    </message>
+    <message>
+        <source>(ZDA-4が見つかりません)</source>
+        <translation>(no ZDA-4 found)</translation>
     </message>
 </context>
 </TS>
