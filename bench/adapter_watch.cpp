@@ -17,6 +17,7 @@
 
 #if defined(_WIN32)
 #include <windows.h>
+#undef MessageBox  // the Prompter's, not the system's
 #else
 #include <sys/resource.h>
 #endif

@@ -104,7 +104,6 @@ void CorvanDlg::SetLinkState(LinkState state) {
     }
     if (!m_adapterWatch->isActive()) m_adapterWatch->start(kWatchPeriodMs);
     ShowStatus();
-    UpdateData(false);
 }
 
 void CorvanDlg::WatchAdapter() {
@@ -140,9 +139,14 @@ QString CorvanDlg::AdapterStateText() const {
 void CorvanDlg::ShowStatus() {
     const QString state = AdapterStateText();
     m_statusText = m_statusId != 0 ? LoadString(m_statusId) : state;
+    // Shown at once, without an exchange that would touch the other controls.
     // The box is narrow: the whole text, and the adapter's state behind a
     // prompt of the capture, on the pointer.
-    if (auto* box = Item<QLineEdit>(IDC_STATUS)) box->setToolTip(state);
+    if (auto* box = Item<QLineEdit>(IDC_STATUS)) {
+        box->setText(m_statusText);
+        box->setCursorPosition(0);
+        box->setToolTip(state);
+    }
 }
 
 void CorvanDlg::FillAdapterMenu() {
