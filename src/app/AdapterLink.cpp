@@ -35,6 +35,7 @@ QString Local(const std::string& text) { return QString::fromStdString(text); }
 // "ZDA-4, serial number GS000001 (D2XX)", "/dev/ttyUSB0 (FT232R USB UART, serial number A123)".
 QString AdapterName(const AdapterInfo& info) {
     if (info.way == AdapterInfo::Way::D2xx) {
+        if (info.description.empty() && info.serialNumber.empty()) return QStringLiteral("D2XX");
         return info.serialNumber.empty() ? Local(info.description)
                                          : LoadString(IDS_ADAPTER_D2XX).arg(Local(info.description), Local(info.serialNumber));
     }
@@ -80,6 +81,15 @@ bool CorvanDlg::ConnectAdapterQuietly() {
     if (m_lastChoice.link == nullptr) return false;
     m_governor.m_device = m_lastChoice.link;
     m_connected = m_lastChoice.connected;
+    if (m_connected.way == AdapterInfo::Way::D2xx && m_connected.serialNumber.empty()) {
+        // Device 0 was opened: named as the library lists it.
+        for (const AdapterInfo& info : ListAdapters()) {
+            if (info.way == AdapterInfo::Way::D2xx) {
+                m_connected = info;
+                break;
+            }
+        }
+    }
     SetLinkState(LinkState::Connected);
     return true;
 }

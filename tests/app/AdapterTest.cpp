@@ -4,9 +4,11 @@
 #include <QActionGroup>
 #include <QFile>
 #include <QMenu>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <memory>
+#include <utility>
 
 #include "app/DialogFixture.h"
 #include "app/UserSettings.h"
@@ -16,6 +18,12 @@
 #include "support/Hex.h"
 
 namespace {
+
+// Run at the first wait of an operation, once (the sleep seam takes a plain function).
+std::function<void()>& AtFirstWait() {
+    static std::function<void()> action;
+    return action;
+}
 
 // The real window over either link. The serial port is given as a link in a
 // folder of the test's (as udev's /dev/serial/by-id/...), which follows the
@@ -38,6 +46,7 @@ protected:
         dlg_.reset();
         if (Serial()) {
             g_serialPort.Close();
+            govsim_pty_set_link(nullptr);  // its folder goes with the test
             govsim_pty_close();
         }
         UseLink(g_adapter);
@@ -251,10 +260,9 @@ TEST_P(Adapter, UnplugDuringAnOperationThenReconnect) {
         const SettingsImage edited = dlg.m_governor.m_workImage;
 
         // Pulled out at the first wait of the operation.
-        bool pulled = false;
-        const auto previous = platform::SetSleepFunction([&](unsigned long) {
-            if (!pulled) Unplug();
-            pulled = true;
+        AtFirstWait() = [this] { Unplug(); };
+        const auto previous = platform::SetSleepFunction([](unsigned long) {
+            if (AtFirstWait()) std::exchange(AtFirstWait(), nullptr)();
         });
         dlg.OnCommand(c.write ? IDC_WRITE : IDC_READ);
         platform::SetSleepFunction(previous);
@@ -272,7 +280,9 @@ TEST_P(Adapter, UnplugDuringAnOperationThenReconnect) {
         dlg.OnCommand(c.write ? IDC_WRITE : IDC_READ);
         EXPECT_EQ(prompter_.Texts(), std::vector<QString>{LoadString(c.write ? IDS_WRITE_DONE : IDS_READ_DONE)});
         EXPECT_EQ(dlg.m_linkState, CorvanDlg::LinkState::Connected);
-        if (Serial()) EXPECT_EQ(g_serialPort.Path(), QFile::encodeName(link_).toStdString()) << "the same path again";
+        if (Serial()) {
+            EXPECT_EQ(g_serialPort.Path(), QFile::encodeName(link_).toStdString()) << "the same path again";
+        }
         prompter_.shown.clear();
         dlg_.reset();
     }
