@@ -9,6 +9,7 @@
 //                       printed as at the start) and LINK points at it
 #include <csignal>
 #include <cstdio>
+#include <initializer_list>
 
 #include "govsim.h"
 

@@ -28,7 +28,7 @@ FT_DWORD DeviceCount(D2xxLibrary& driver) {
 
 }  // namespace
 
-std::vector<AdapterInfo> ListAdapters(const std::filesystem::path& root) {
+std::vector<AdapterInfo> ListD2xxAdapters() {
     std::vector<AdapterInfo> adapters;
     if (D2xxLibrary* driver = Library(); driver != nullptr) {
         const FT_DWORD count = DeviceCount(*driver);
@@ -48,6 +48,11 @@ std::vector<AdapterInfo> ListAdapters(const std::filesystem::path& root) {
             adapters.push_back(std::move(info));
         }
     }
+    return adapters;
+}
+
+std::vector<AdapterInfo> ListAdapters(const std::filesystem::path& root) {
+    std::vector<AdapterInfo> adapters = ListD2xxAdapters();
     for (AdapterInfo& port : ListSerialAdapters(root)) adapters.push_back(std::move(port));
     return adapters;
 }

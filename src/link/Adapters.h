@@ -24,6 +24,10 @@ std::vector<AdapterInfo> ListAdapters(const std::filesystem::path& root = "/");
 // count), or any FTDI serial port in sysfs below `root`.
 bool AdapterPresent(const std::filesystem::path& root = "/");
 
+// The D2XX half of ListAdapters, in the library's index order; none when the
+// library does not bind.
+std::vector<AdapterInfo> ListD2xxAdapters();
+
 // The serial-port half of ListAdapters: FTDI serial ports below `root` in USB
 // path order, with the USB device's product and serial strings; none where
 // the system offers no serial driver for the adapter.

@@ -43,6 +43,10 @@ bool TryD2xx(LinkChoice& choice, const std::string& serialNumber) {
     choice.link = &g_adapter;
     choice.connected.way = AdapterInfo::Way::D2xx;
     choice.connected.serialNumber = serialNumber;
+    if (serialNumber.empty()) {
+        // Device 0, as listed: its description and serial number for the status line.
+        if (const auto listed = ListD2xxAdapters(); !listed.empty()) choice.connected = listed.front();
+    }
     UseLink(g_adapter);
     return true;
 }

@@ -46,6 +46,7 @@ private:
     std::string m_path;
     int m_fd = -1;
     bool m_reconnect = false;          // closed by a hang-up, not by Close()
+    bool m_exclusive = false;          // the exclusive mode is ours to clear
     std::vector<unsigned char> m_saved;  // the port's line settings as found
 };
 

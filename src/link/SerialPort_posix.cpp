@@ -231,6 +231,7 @@ void SerialPort::Open() {
     if (::ioctl(m_fd, TCGETS2, &line) != 0) fail(Kind::PortStepRefused, "TCGETS2", errno);
     m_saved.assign(reinterpret_cast<const unsigned char*>(&line), reinterpret_cast<const unsigned char*>(&line + 1));
     if (::ioctl(m_fd, TIOCEXCL) != 0) fail(Kind::PortStepRefused, "TIOCEXCL", errno);
+    m_exclusive = true;
     MakeSerialLine(line);
     if (::ioctl(m_fd, TCSETS2, &line) != 0) fail(Kind::PortStepRefused, "TCSETS2", errno);
     // A driver takes what it cannot do (a speed its clock cannot divide to,
@@ -255,7 +256,9 @@ void SerialPort::Close() noexcept {
         static_cast<void>(::ioctl(m_fd, TCSETS2, &line));
     }
     m_saved.clear();
-    static_cast<void>(::ioctl(m_fd, TIOCNXCL));
+    // Only an exclusive mode of our own making: another's stays as it is.
+    if (m_exclusive) static_cast<void>(::ioctl(m_fd, TIOCNXCL));
+    m_exclusive = false;
     static_cast<void>(::flock(m_fd, LOCK_UN));
     static_cast<void>(::close(m_fd));
     m_fd = -1;
@@ -265,6 +268,7 @@ void SerialPort::HungUp() noexcept {
     if (m_fd >= 0) static_cast<void>(::close(m_fd));
     m_fd = -1;
     m_saved.clear();
+    m_exclusive = false;
     m_reconnect = true;
 }
 

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -70,6 +71,30 @@ protected:
     SerialPort port_;
     RecordedSleeps sleeps_;
 };
+
+// A child process that holds `path` open until killed; -1 when it could not.
+pid_t HoldInChild(const std::string& path) {
+    int ready[2];
+    if (::pipe(ready) != 0) return -1;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY);
+        const char byte = fd >= 0 ? 'y' : 'n';
+        static_cast<void>(::write(ready[1], &byte, 1));
+        ::pause();
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    const bool held = ::read(ready[0], &byte, 1) == 1 && byte == 'y';
+    ::close(ready[0]);
+    if (!held) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        return -1;
+    }
+    return child;
+}
 
 // The line as asked of the driver, from any settings a port may have had.
 TEST(SerialLine, Is100000Baud8E2RawWithoutFlowControl) {
@@ -224,22 +249,8 @@ TEST_F(SerialPortTest, PortHeldByAnotherIsInUse) {
 // Another process holding the port open (as a printer's host software or a
 // terminal program would): refused before it is even opened, naming it.
 TEST_F(SerialPortTest, PortAnotherProcessHoldsIsRefusedNamingIt) {
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const int fd = ::open(path_.c_str(), O_RDWR | O_NOCTTY);
-        const char byte = fd >= 0 ? 'y' : 'n';
-        static_cast<void>(::write(ready[1], &byte, 1));
-        ::pause();
-        ::_exit(0);
-    }
-    ::close(ready[1]);
-    char byte = 0;
-    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
-    ::close(ready[0]);
-    ASSERT_EQ(byte, 'y') << "the child could not open the port";
-
+    const pid_t child = HoldInChild(path_);
+    ASSERT_GT(child, 0);
     const LinkCause cause = OpenCause(path_);
     EXPECT_EQ(cause.kind, Kind::PortBusy);
     EXPECT_EQ(cause.holder, "sim_tests (pid " + std::to_string(child) + ")");
@@ -249,6 +260,22 @@ TEST_F(SerialPortTest, PortAnotherProcessHoldsIsRefusedNamingIt) {
     ::waitpid(child, nullptr, 0);
     EXPECT_EQ(PortHolder(path_), "");
     EXPECT_NO_THROW(port_.Open()) << "free again";
+}
+
+// Root passes through another's exclusive mode: Tavrin asks first, keeps
+// out, and leaves the mode as it was. (The holder here is this process, which
+// the search for holders passes over, so only the exclusive mode tells.)
+TEST_F(SerialPortTest, ExclusivePortIsBusyEvenForRootAndStaysExclusive) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root opens an exclusive port";
+    const int other = ::open(path_.c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::ioctl(other, TIOCEXCL), 0);
+    const LinkCause cause = OpenCause(path_);
+    EXPECT_EQ(cause.kind, Kind::PortBusy);
+    int exclusive = 0;
+    ASSERT_EQ(::ioctl(other, TIOCGEXCL, &exclusive), 0);
+    EXPECT_NE(exclusive, 0) << "another's exclusive mode was cleared";
+    ::close(other);
 }
 
 // The port is left as it was found: what another user set (here a terminal's
@@ -456,9 +483,9 @@ protected:
         SerialPortTest::TearDown();
     }
     // The fake sysfs with one FTDI adapter whose node is the pseudo-terminal.
-    void FtdiAdapterOnThePty() {
-        sysfs_.UsbPort("ttyUSB0", "usb1/1-2", "0403");
-        fs::create_symlink(path_, sysfs_.Node("ttyUSB0"));
+    void FtdiAdapterOnThePty(const std::string& tty = "ttyUSB1") {
+        sysfs_.UsbPort(tty, "usb1/1-2", "0403");
+        fs::create_symlink(path_, sysfs_.Node(tty));
     }
     FakeSysfs sysfs_;
 };
@@ -488,11 +515,43 @@ TEST_F(LinkChoiceTest, FtdiSerialPortServesWhenTheD2xxDeviceDoesNotOpen) {
     const LinkChoice choice = OpenLink(std::string(), sysfs_.root());
     EXPECT_EQ(choice.link, &g_serialPort);
     EXPECT_EQ(&TheLink(), &g_serialPort);
-    EXPECT_EQ(g_serialPort.Path(), sysfs_.Node("ttyUSB0"));
+    EXPECT_EQ(g_serialPort.Path(), sysfs_.Node("ttyUSB1"));
     EXPECT_EQ(choice.d2xx.kind, Kind::OpenRefused);
     VT355 governor(&TheLink());
     ASSERT_NO_THROW(governor.ReadOut(true));
     EXPECT_EQ(governor.m_deviceImage.deviceId(), 0x1234);
+}
+
+// The search passes over a port another program holds (here a terminal that
+// a child process has open) and takes the next, noting whose the first was.
+TEST_F(LinkChoiceTest, SearchSkipsAPortAnotherProgramHolds) {
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    const std::string other = ::ptsname(master);
+    const pid_t child = HoldInChild(other);
+    ASSERT_GT(child, 0);
+    sysfs_.UsbPort("ttyUSB0", "usb1/1-1", "0403");
+    fs::create_symlink(other, sysfs_.Node("ttyUSB0"));
+    FtdiAdapterOnThePty();  // ttyUSB1 at usb1/1-2
+
+    const LinkChoice choice = OpenLink(std::string(), sysfs_.root());
+    EXPECT_EQ(choice.link, &g_serialPort);
+    EXPECT_EQ(g_serialPort.Path(), sysfs_.Node("ttyUSB1"));
+    EXPECT_EQ(choice.connected.path, sysfs_.Node("ttyUSB1"));
+    ASSERT_EQ(choice.ports.size(), 1u);
+    EXPECT_EQ(choice.ports[0].kind, Kind::PortBusy);
+    EXPECT_EQ(choice.ports[0].holder, "sim_tests (pid " + std::to_string(child) + ")");
+    // Named with --port, the same port is refused for the same cause.
+    g_serialPort.Close();
+    const LinkChoice named = OpenLink(sysfs_.Node("ttyUSB0"), sysfs_.root());
+    EXPECT_EQ(named.link, nullptr);
+    ASSERT_EQ(named.ports.size(), 1u);
+    EXPECT_EQ(named.ports[0].holder, choice.ports[0].holder);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ::close(master);
 }
 
 TEST_F(LinkChoiceTest, NothingReachableNamesTheD2xxFailureAndThePortsTried) {
