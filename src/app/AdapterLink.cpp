@@ -81,15 +81,6 @@ bool CorvanDlg::ConnectAdapterQuietly() {
     if (m_lastChoice.link == nullptr) return false;
     m_governor.m_device = m_lastChoice.link;
     m_connected = m_lastChoice.connected;
-    if (m_connected.way == AdapterInfo::Way::D2xx && m_connected.serialNumber.empty()) {
-        // Device 0 was opened: named as the library lists it.
-        for (const AdapterInfo& info : ListAdapters()) {
-            if (info.way == AdapterInfo::Way::D2xx) {
-                m_connected = info;
-                break;
-            }
-        }
-    }
     SetLinkState(LinkState::Connected);
     return true;
 }

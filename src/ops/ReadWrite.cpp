@@ -49,11 +49,8 @@ void CorvanDlg::RunLinkOperation(int ioError, const std::function<void()>& opera
         lost(e.cause());
         ShowMessage(ioError, Prompter::Icon::Error, Prompter::Buttons::Ok, LinkCauseDetails(e.cause()));
     } catch (const CTX8::ConnectionError& e) {
-        // An adapter pulled out fails the command whatever step noticed it.
-        const bool gone = e.cause().kind == LinkCause::Kind::Unplugged;
         lost(e.cause());
-        ShowMessage(gone ? ioError : IDS_ADAPTER_FAULT, Prompter::Icon::Error, Prompter::Buttons::Ok,
-                    LinkCauseDetails(e.cause()));
+        ShowMessage(IDS_ADAPTER_FAULT, Prompter::Icon::Error, Prompter::Buttons::Ok, LinkCauseDetails(e.cause()));
     }
 }
 

@@ -244,11 +244,13 @@ TEST_P(Adapter, ReadConnectsOnDemand) {
 // the link layer's details, the link closed, and the next read reconnects
 // through the same path.
 TEST_P(Adapter, UnplugDuringAnOperationThenReconnect) {
+    // The read notices it at the purge before its read-out (120 over D2XX),
+    // the write at its next page.
     const struct {
         const char* name;
         bool write;
-        int message;
-    } cases[] = {{"read", false, IDS_READ_ERROR}, {"write", true, IDS_WRITE_ERROR}};
+        std::vector<int> messages;
+    } cases[] = {{"read", false, {IDS_READ_ERROR, IDS_ADAPTER_FAULT}}, {"write", true, {IDS_WRITE_ERROR}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         CorvanDlg& dlg = Connected();
@@ -268,8 +270,11 @@ TEST_P(Adapter, UnplugDuringAnOperationThenReconnect) {
         platform::SetSleepFunction(previous);
 
         ASSERT_EQ(prompter_.shown.size(), 1u);
-        EXPECT_EQ(Shown(0), LoadString(c.message));
-        EXPECT_FALSE(prompter_.shown[0].details.isEmpty());
+        bool usual = false;
+        for (int message : c.messages) usual = usual || Shown(0) == LoadString(message);
+        EXPECT_TRUE(usual) << Shown(0).toStdString();
+        EXPECT_TRUE(prompter_.shown[0].details.contains(LoadString(IDS_DIAG_RECONNECT_HINT)))
+            << "says it was unplugged: " << prompter_.shown[0].details.toStdString();
         EXPECT_EQ(dlg.m_linkState, CorvanDlg::LinkState::Unplugged);
         EXPECT_EQ(Status(), LoadString(IDS_STATUS_UNPLUGGED));
         EXPECT_FALSE(LinkOpen());
@@ -302,7 +307,8 @@ TEST_P(Adapter, UnplugDuringCapture) {
     Unplug();
     ASSERT_TRUE(WaitUntil([&] { return !prompter_.shown.empty(); }));
     EXPECT_EQ(prompter_.Texts(), std::vector<QString>{LoadString(IDS_ADAPTER_FAULT)});
-    EXPECT_FALSE(prompter_.shown[0].details.isEmpty());
+    EXPECT_TRUE(prompter_.shown[0].details.contains(LoadString(IDS_DIAG_RECONNECT_HINT)))
+        << prompter_.shown[0].details.toStdString();
     EXPECT_FALSE(dlg.m_limitInput);
     EXPECT_FALSE(dlg.m_servoSlider->isEnabled());
     EXPECT_EQ(dlg.m_linkState, CorvanDlg::LinkState::Unplugged);
