@@ -45,16 +45,17 @@ TEST(StartupWithoutDriver, ShowsItsMessageAndEnds) {
 }
 
 #if !defined(_WIN32)
-// Without the library, the serial ports were looked for too, and the details
-// say what became of them.
-TEST(StartupWithoutDriver, DetailsNameTheSerialPortsToo) {
+// Without the library, the serial ports were looked for too: "not
+// connected", and the details say first what became of them.
+TEST(StartupWithoutDriver, DetailsNameTheSerialPortsFirst) {
     ScriptedPrompter prompter;
     CorvanDlg dlg;
     dlg.DoModal();
     ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].text, LoadString(IDS_NO_ADAPTER));
     const QString& details = prompter.shown[0].details;
-    EXPECT_TRUE(details.contains(LoadString(IDS_DIAG_NO_FTDI_PORT)) ||
-                details.contains(LoadString(IDS_DIAG_FTDI_PORTS_TRIED)))
+    EXPECT_TRUE(details.startsWith(LoadString(IDS_DIAG_NO_FTDI_PORT_ALONE)) ||
+                details.startsWith(LoadString(IDS_DIAG_FTDI_PORTS_TRIED_ALONE)))
         << details.toStdString();
 }
 
