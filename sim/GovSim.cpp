@@ -61,7 +61,6 @@ struct Sim {
     bool present = true;  // the adapter plugged in
     bool dead = false;    // the open handle's device went away: I/O errors until closed
     int devices = 1;      // how many adapters are listed, all reaching this governor
-    std::string controlFile;  // GOVSIM_CONTROL: "absent", "present", "devices=N"
     std::string controlSeen;  // its content when last applied
     std::uint32_t baud = 0;
     int wordLength = 0, stopBits = 0, parity = 0;
@@ -121,7 +120,6 @@ struct Sim {
         if (const char* path = std::getenv("GOVSIM_LOG"); path != nullptr && *path != '\0') {
             logFile = std::fopen(path, "a");
         }
-        if (const char* path = std::getenv("GOVSIM_CONTROL"); path != nullptr) controlFile = path;
         const char* list = std::getenv("GOVSIM_FAULTS");
         if (list == nullptr) return;
         static const struct {
@@ -170,11 +168,13 @@ struct Sim {
         Log(GOVSIM_LOG_GOVERNOR, "adapter", on ? "plugged in" : "unplugged", 0);
     }
 
-    // The control file, read again whenever its content changed: the demo
-    // plugs and unplugs the adapter of a program that runs the library.
+    // The control file GOVSIM_CONTROL names ("absent", "present", "devices=N"),
+    // read again whenever its content changed: the demo plugs and unplugs the
+    // adapter of a program that runs the library.
     void FollowControlFile() {
-        if (controlFile.empty()) return;
-        FILE* f = std::fopen(controlFile.c_str(), "r");
+        const char* controlFile = std::getenv("GOVSIM_CONTROL");
+        if (controlFile == nullptr || *controlFile == '\0') return;
+        FILE* f = std::fopen(controlFile, "r");
         if (f == nullptr) return;
         char text[128] = {};
         const std::size_t n = std::fread(text, 1, sizeof text - 1, f);

@@ -54,6 +54,10 @@ bool TryD2xx(LinkChoice& choice, const std::string& serialNumber) {
 }  // namespace
 
 LinkChoice OpenLink(const LinkRequest& request) {
+    // Called again (another adapter chosen, a retry): the link held now is
+    // let go first, so that the same device can be opened anew.
+    if (g_adapter.IsOpen()) g_adapter.Close();
+    if (g_serialPort.IsOpen()) g_serialPort.Close();
     LinkChoice choice;
     if (!request.port.empty()) {
         TryPort(choice, request.port);

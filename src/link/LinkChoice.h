@@ -30,7 +30,7 @@ struct LinkRequest {
 // found; else device 0 of the D2XX library when the library loads and the
 // device opens; else, where the system has its own serial driver, the first
 // FTDI serial port found below `root` that opens and that no other program
-// holds.
+// holds. A link opened before is closed first.
 LinkChoice OpenLink(const LinkRequest& request);
 inline LinkChoice OpenLink(const std::string& port, const std::filesystem::path& root = "/") {
     return OpenLink(LinkRequest{port, std::string(), root});

@@ -205,6 +205,11 @@ TEST(Adapters, D2xxDevicesAreListedAndOpenedBySerialNumber) {
     EXPECT_EQ(choice.connected.serialNumber, "GS000002");
     EXPECT_TRUE(SimCalled("FT_OpenEx"));
     EXPECT_FALSE(SimCalled("FT_Open"));
+    // Another choice while the first is open: it is let go for the second.
+    const LinkChoice other = OpenLink(LinkRequest{std::string(), "GS000001", noSysfs});
+    EXPECT_EQ(other.link, &g_adapter);
+    EXPECT_EQ(other.connected.serialNumber, "GS000001");
+    EXPECT_STREQ(g_adapter.SerialNumber(), "GS000001");
     g_adapter.Close();
     g_adapter.SetSerialNumber(std::string());
     UseLink(g_adapter);

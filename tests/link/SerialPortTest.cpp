@@ -294,6 +294,7 @@ TEST_F(SerialPortTest, LineSettingsAreGivenBackAtClose) {
     before.c_ispeed = before.c_ospeed = 9600;
     ASSERT_EQ(::ioctl(other, TCSETS2, &before), 0);
     ASSERT_EQ(::ioctl(other, TCGETS2, &before), 0);
+    ASSERT_NE(before.c_cflag & CMSPAR, 0u) << "the terminal kept mark/space parity";
 
     ASSERT_NO_THROW(port_.Open());
     termios2 open{};
