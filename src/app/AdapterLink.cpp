@@ -3,9 +3,11 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QFile>
+#include <QFileSystemWatcher>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -13,6 +15,7 @@
 #include "app/UserSettings.h"
 #include "link/Link.h"
 #include "link/LinkChoice.h"
+#include "link/SerialPort.h"
 #include "ops/LinkDiagnosis.h"
 #include "res/Strings.h"
 #include "res/resource.h"
@@ -118,13 +121,31 @@ void CorvanDlg::WatchAdapter() {
         }
         return;
     }
-    const bool present = m_port.isEmpty() ? AdapterPresent() : NodePresent(QFile::encodeName(m_port).toStdString());
+    const bool present = m_port.isEmpty() ? AdapterPluggedIn() : NodePresent(QFile::encodeName(m_port).toStdString());
     if (present && m_linkState != LinkState::Found) {
         m_absentState = m_linkState;
         SetLinkState(LinkState::Found);
     } else if (!present && m_linkState == LinkState::Found) {
         SetLinkState(m_absentState);
     }
+}
+
+bool CorvanDlg::AdapterPluggedIn() {
+    if (!ListD2xxAdapters().empty()) return true;  // the library's device count
+    // Serial ports only come and go with a node in /dev: the walk through
+    // sysfs, the costly part of a look, is made again only when /dev changed
+    // (and once more after, for a node made before its sysfs entries settle).
+    // Where /dev cannot be watched, every look walks.
+    if (m_devWatch == nullptr) {
+        m_devWatch = new QFileSystemWatcher(this);
+        if (SerialPortsSupported()) m_devWatch->addPath(QStringLiteral("/dev"));
+        connect(m_devWatch, &QFileSystemWatcher::directoryChanged, this, [this] { m_serialRescans = 2; });
+    }
+    if (m_serialRescans > 0 || m_devWatch->directories().isEmpty()) {
+        m_serialRescans = std::max(0, m_serialRescans - 1);
+        m_serialPresent = SerialPortsSupported() && !FindFtdiSerialPorts().empty();
+    }
+    return m_serialPresent;
 }
 
 QString CorvanDlg::AdapterStateText() const {

@@ -16,6 +16,7 @@
 #include "protocol/VT355.h"
 
 class QAction;
+class QFileSystemWatcher;
 class QMenu;
 class QTimer;
 class QMenuBar;
@@ -320,4 +321,10 @@ private:
     LinkState m_absentState = LinkState::NotConnected;  // what Found falls back to
     QMenu* m_adapterMenu = nullptr;
     QTimer* m_adapterWatch = nullptr;  // runs from the start-up connection on
+    // The watch's look while nothing is connected: any D2XX device, or an
+    // FTDI serial port (looked for again when /dev changed).
+    bool AdapterPluggedIn();
+    QFileSystemWatcher* m_devWatch = nullptr;
+    int m_serialRescans = 1;
+    bool m_serialPresent = false;
 };
