@@ -19,6 +19,22 @@
 
 namespace {
 
+// The simulator's port, served behind a link as udev's are (Linux only; on
+// Windows the suite runs over D2XX alone).
+#if defined(_WIN32)
+int PtyOpen(char*, std::size_t) { return -1; }
+void PtySetLink(const char*) {}
+void PtyClose() {}
+void PtyUnplug() {}
+int PtyReplug(char*, std::size_t) { return -1; }
+#else
+int PtyOpen(char* path, std::size_t capacity) { return govsim_pty_open(path, capacity); }
+void PtySetLink(const char* link) { govsim_pty_set_link(link); }
+void PtyClose() { govsim_pty_close(); }
+void PtyUnplug() { govsim_pty_unplug(); }
+int PtyReplug(char* path, std::size_t capacity) { return govsim_pty_replug(path, capacity); }
+#endif
+
 // Run at the first wait of an operation, once (the sleep seam takes a plain function).
 std::function<void()>& AtFirstWait() {
     static std::function<void()> action;
@@ -37,17 +53,17 @@ protected:
         StoreAdapter(QString());
         if (Serial()) {
             char path[128] = {};
-            ASSERT_EQ(govsim_pty_open(path, sizeof path), 0);
+            ASSERT_EQ(PtyOpen(path, sizeof path), 0);
             link_ = folder_.filePath(QStringLiteral("usb-Zeta_ZDA-4_GS000001-if00-port0"));
-            govsim_pty_set_link(QFile::encodeName(link_).constData());
+            PtySetLink(QFile::encodeName(link_).constData());
         }
     }
     void TearDown() override {
         dlg_.reset();
         if (Serial()) {
             g_serialPort.Close();
-            govsim_pty_set_link(nullptr);  // its folder goes with the test
-            govsim_pty_close();
+            PtySetLink(nullptr);  // its folder goes with the test
+            PtyClose();
         }
         UseLink(g_adapter);
         g_adapter.Close();
@@ -60,7 +76,7 @@ protected:
     // The adapter pulled out: no D2XX device, or the port hung up and its link gone.
     void Unplug() {
         if (Serial()) {
-            govsim_pty_unplug();
+            PtyUnplug();
         } else {
             govsim_set_present(0);
         }
@@ -69,7 +85,7 @@ protected:
     void Plug() {
         if (Serial()) {
             char path[128] = {};
-            ASSERT_EQ(govsim_pty_replug(path, sizeof path), 0);
+            ASSERT_EQ(PtyReplug(path, sizeof path), 0);
         } else {
             govsim_set_present(1);
         }
