@@ -58,6 +58,10 @@ struct Sim {
     unsigned writes = 0;  // FT_Write calls since the write fault was set
 
     bool open = false;
+    bool present = true;  // the adapter plugged in
+    bool dead = false;    // the open handle's device went away: I/O errors until closed
+    int devices = 1;      // how many adapters are listed, all reaching this governor
+    std::string controlSeen;  // its content when last applied
     std::uint32_t baud = 0;
     int wordLength = 0, stopBits = 0, parity = 0;
     std::uint32_t readTimeoutMs = 0;
@@ -87,6 +91,10 @@ struct Sim {
         faults.fill(0);
         reads = writes = 0;
         open = false;
+        present = true;
+        dead = false;
+        devices = 1;
+        controlSeen.clear();
         baud = 0;
         wordLength = stopBits = parity = 0;
         readTimeoutMs = 0;
@@ -153,6 +161,40 @@ struct Sim {
     }
 
     int Fault(int f) const { return faults[static_cast<std::size_t>(f)]; }
+
+    void SetPresent(bool on) {
+        if (present && !on && open) dead = true;  // as a real handle dies on unplug
+        present = on;
+        Log(GOVSIM_LOG_GOVERNOR, "adapter", on ? "plugged in" : "unplugged", 0);
+    }
+
+    // The control file GOVSIM_CONTROL names ("absent", "present", "devices=N"),
+    // read again whenever its content changed: the demo plugs and unplugs the
+    // adapter of a program that runs the library.
+    void FollowControlFile() {
+        const char* controlFile = std::getenv("GOVSIM_CONTROL");
+        if (controlFile == nullptr || *controlFile == '\0') return;
+        FILE* f = std::fopen(controlFile, "r");
+        if (f == nullptr) return;
+        char text[128] = {};
+        const std::size_t n = std::fread(text, 1, sizeof text - 1, f);
+        std::fclose(f);
+        const std::string content(text, n);
+        if (content == controlSeen) return;
+        controlSeen = content;
+        std::size_t start = 0;
+        while (start < content.size()) {
+            const std::size_t end = std::min(content.find_first_of(" \t\r\n,", start), content.size());
+            const std::string word = content.substr(start, end - start);
+            if (word == "absent" || word == "unplugged") SetPresent(false);
+            if (word == "present" || word == "plugged") SetPresent(true);
+            if (word.rfind("devices=", 0) == 0) devices = std::max(0, std::atoi(word.c_str() + 8));
+            start = end + 1;
+        }
+    }
+
+    // Listed devices: none while unplugged.
+    int DeviceCount() const { return present && !Fault(GOVSIM_FAULT_NO_DEVICE) ? devices : 0; }
 
     void FixChecksum() {
         std::uint32_t sum = 0;
@@ -372,11 +414,24 @@ std::string Str(std::initializer_list<long long> values) {
     return s;
 }
 
+// The status of a call on `handle`: the open one works until its device goes away.
+FT_STATUS HandleStatus(Sim& s, FT_HANDLE handle) {
+    s.FollowControlFile();
+    if (!s.open || handle != kHandle) return FT_INVALID_HANDLE;
+    return s.dead ? FT_IO_ERROR : FT_OK;
+}
+
+std::string SerialNumberOf(std::size_t index) {
+    char text[32];
+    std::snprintf(text, sizeof text, "GS%06zu", index + 1);
+    return text;
+}
+
 // Common shape of the calls that need an open device and do nothing else here.
 FT_STATUS Simple(const char* name, FT_HANDLE handle, const std::string& detail = std::string()) {
     Sim& s = S();
     std::lock_guard lock(s.mutex);
-    const FT_STATUS st = (s.open && handle == kHandle) ? FT_OK : FT_INVALID_HANDLE;
+    const FT_STATUS st = HandleStatus(s, handle);
     s.Log(GOVSIM_LOG_CALL, name, detail, st);
     return st;
 }
@@ -385,7 +440,7 @@ template <typename T>
 FT_STATUS Output(const char* name, FT_HANDLE handle, T* out, T value) {
     Sim& s = S();
     std::lock_guard lock(s.mutex);
-    FT_STATUS st = (s.open && handle == kHandle) ? FT_OK : FT_INVALID_HANDLE;
+    FT_STATUS st = HandleStatus(s, handle);
     if (st == FT_OK && out == nullptr) st = FT_INVALID_PARAMETER;
     if (st == FT_OK) *out = value;
     s.Log(GOVSIM_LOG_CALL, name, std::string(), st);
@@ -405,14 +460,15 @@ GOVSIM_API FT_STATUS D2XX_API FT_ListDevices(void* arg1, void* arg2, FT_DWORD fl
     std::lock_guard lock(s.mutex);
     FT_STATUS st = FT_OK;
     constexpr FT_DWORD kNumberOnly = 0x80000000u;
+    s.FollowControlFile();
     if (flags & kNumberOnly) {
         if (arg1 == nullptr) st = FT_INVALID_PARAMETER;
-        else *static_cast<FT_DWORD*>(arg1) = s.Fault(GOVSIM_FAULT_NO_DEVICE) ? 0 : 1;
+        else *static_cast<FT_DWORD*>(arg1) = static_cast<FT_DWORD>(s.DeviceCount());
     } else if (flags & FT_LIST_BY_INDEX) {
         const auto index = reinterpret_cast<std::uintptr_t>(arg1);
         if (arg2 == nullptr) st = FT_INVALID_PARAMETER;
-        else if (index != 0 || StepFails(s, 1)) st = FT_DEVICE_NOT_FOUND;
-        else std::snprintf(static_cast<char*>(arg2), 64, "%s", (flags & FT_OPEN_BY_DESCRIPTION) ? "ZDA-4" : "SIM00001");
+        else if (index >= static_cast<std::uintptr_t>(s.DeviceCount()) || StepFails(s, 1)) st = FT_DEVICE_NOT_FOUND;
+        else std::snprintf(static_cast<char*>(arg2), 64, "%s", (flags & FT_OPEN_BY_DESCRIPTION) ? "ZDA-4" : SerialNumberOf(index).c_str());
     } else {
         st = FT_INVALID_PARAMETER;
     }
@@ -420,33 +476,58 @@ GOVSIM_API FT_STATUS D2XX_API FT_ListDevices(void* arg1, void* arg2, FT_DWORD fl
     return st;
 }
 
+namespace {
+
+// Opens simulated device `number` (all reach the one governor; it opens once).
+FT_STATUS OpenDevice(Sim& s, int number, FT_HANDLE* handle) {
+    if (handle == nullptr) return FT_INVALID_PARAMETER;
+    if (number < 0 || number >= s.DeviceCount() || StepFails(s, 2)) return FT_DEVICE_NOT_FOUND;
+    if (s.open) return FT_DEVICE_NOT_OPENED;  // a device opens once
+    s.open = true;
+    *handle = kHandle;
+    return FT_OK;
+}
+
+}  // namespace
+
 GOVSIM_API FT_STATUS D2XX_API FT_Open(int deviceNumber, FT_HANDLE* handle) {
     Sim& s = S();
     std::lock_guard lock(s.mutex);
-    FT_STATUS st = FT_OK;
-    if (handle == nullptr) st = FT_INVALID_PARAMETER;
-    else if (deviceNumber != 0 || StepFails(s, 2)) st = FT_DEVICE_NOT_FOUND;
-    else if (s.open) st = FT_DEVICE_NOT_OPENED;  // a device opens once
-    else {
-        s.open = true;
-        *handle = kHandle;
-    }
+    s.FollowControlFile();
+    const FT_STATUS st = OpenDevice(s, deviceNumber, handle);
     s.Log(GOVSIM_LOG_CALL, "FT_Open", Str({deviceNumber}), st);
     return st;
 }
 
 GOVSIM_API FT_STATUS D2XX_API FT_OpenEx(void* arg1, FT_DWORD flags, FT_HANDLE* handle) {
-    static_cast<void>(arg1);
-    static_cast<void>(flags);
-    return FT_Open(0, handle);
+    // By serial number or description: the device it names, else not found.
+    Sim& s = S();
+    std::lock_guard lock(s.mutex);
+    s.FollowControlFile();
+    const char* wanted = static_cast<const char*>(arg1);
+    int number = -1;
+    for (int i = 0; wanted != nullptr && i < s.DeviceCount(); ++i) {
+        const std::string name = (flags & FT_OPEN_BY_DESCRIPTION) ? std::string("ZDA-4")
+                                                                  : SerialNumberOf(static_cast<std::size_t>(i));
+        if (name == wanted) {
+            number = i;
+            break;
+        }
+    }
+    const FT_STATUS st = number < 0 ? (handle == nullptr ? FT_INVALID_PARAMETER : FT_DEVICE_NOT_FOUND)
+                                    : OpenDevice(s, number, handle);
+    s.Log(GOVSIM_LOG_CALL, "FT_OpenEx", wanted != nullptr ? wanted : "", st);
+    return st;
 }
 
 GOVSIM_API FT_STATUS D2XX_API FT_Close(FT_HANDLE handle) {
     Sim& s = S();
     std::lock_guard lock(s.mutex);
+    // A handle whose device went away is still closed: that is how it is let go.
     const FT_STATUS st = (s.open && handle == kHandle) ? FT_OK : FT_INVALID_HANDLE;
     if (st == FT_OK) {
         s.open = false;
+        s.dead = false;
         s.rx.clear();
         s.baud = 0;
         s.wordLength = s.stopBits = s.parity = 0;
@@ -458,7 +539,7 @@ GOVSIM_API FT_STATUS D2XX_API FT_Close(FT_HANDLE handle) {
 GOVSIM_API FT_STATUS D2XX_API FT_Read(FT_HANDLE handle, void* buffer, FT_DWORD toRead, FT_DWORD* returned) {
     Sim& s = S();
     std::unique_lock lock(s.mutex);
-    FT_STATUS st = (s.open && handle == kHandle) ? FT_OK : FT_INVALID_HANDLE;
+    FT_STATUS st = HandleStatus(s, handle);
     if (st == FT_OK && (buffer == nullptr || returned == nullptr)) st = FT_INVALID_PARAMETER;
     if (st == FT_OK && s.Fault(GOVSIM_FAULT_READ_FAILS) && ++s.reads >= static_cast<unsigned>(s.Fault(GOVSIM_FAULT_READ_FAILS))) {
         st = FT_IO_ERROR;
@@ -494,7 +575,7 @@ GOVSIM_API FT_STATUS D2XX_API FT_Read(FT_HANDLE handle, void* buffer, FT_DWORD t
 GOVSIM_API FT_STATUS D2XX_API FT_Write(FT_HANDLE handle, void* buffer, FT_DWORD toWrite, FT_DWORD* written) {
     Sim& s = S();
     std::lock_guard lock(s.mutex);
-    FT_STATUS st = (s.open && handle == kHandle) ? FT_OK : FT_INVALID_HANDLE;
+    FT_STATUS st = HandleStatus(s, handle);
     if (st == FT_OK && (written == nullptr || (buffer == nullptr && toWrite > 0))) st = FT_INVALID_PARAMETER;
     if (st == FT_OK && s.Fault(GOVSIM_FAULT_WRITE_FAILS) && ++s.writes >= static_cast<unsigned>(s.Fault(GOVSIM_FAULT_WRITE_FAILS))) {
         st = FT_IO_ERROR;
@@ -511,7 +592,7 @@ GOVSIM_API FT_STATUS D2XX_API FT_ResetDevice(FT_HANDLE handle) { return Simple("
 GOVSIM_API FT_STATUS D2XX_API FT_Purge(FT_HANDLE handle, FT_ULONG mask) {
     Sim& s = S();
     std::lock_guard lock(s.mutex);
-    FT_STATUS st = (s.open && handle == kHandle) ? FT_OK : FT_INVALID_HANDLE;
+    FT_STATUS st = HandleStatus(s, handle);
     if (st == FT_OK && s.Fault(GOVSIM_FAULT_PURGE_FAILS)) st = FT_IO_ERROR;
     if (st == FT_OK && (mask & FT_PURGE_RX)) {
         // In instant mode the waits before a purge have passed: all is there.
@@ -525,7 +606,7 @@ GOVSIM_API FT_STATUS D2XX_API FT_Purge(FT_HANDLE handle, FT_ULONG mask) {
 GOVSIM_API FT_STATUS D2XX_API FT_SetTimeouts(FT_HANDLE handle, FT_ULONG readTimeout, FT_ULONG writeTimeout) {
     Sim& s = S();
     std::lock_guard lock(s.mutex);
-    FT_STATUS st = (s.open && handle == kHandle) ? FT_OK : FT_INVALID_HANDLE;
+    FT_STATUS st = HandleStatus(s, handle);
     if (st == FT_OK && StepFails(s, 4)) st = FT_IO_ERROR;
     if (st == FT_OK) s.readTimeoutMs = readTimeout;
     s.Log(GOVSIM_LOG_CALL, "FT_SetTimeouts", Str({readTimeout, writeTimeout}), st);
@@ -570,7 +651,7 @@ GOVSIM_API FT_STATUS D2XX_API FT_SetDataCharacteristics(FT_HANDLE handle, FT_UCH
                                                FT_UCHAR stopBits, FT_UCHAR parity) {
     Sim& s = S();
     std::lock_guard lock(s.mutex);
-    FT_STATUS st = (s.open && handle == kHandle) ? FT_OK : FT_INVALID_HANDLE;
+    FT_STATUS st = HandleStatus(s, handle);
     if (st == FT_OK && StepFails(s, 5)) st = FT_IO_ERROR;
     if (st == FT_OK) {
         s.wordLength = wordLength;
@@ -596,7 +677,7 @@ GOVSIM_API FT_STATUS D2XX_API FT_GetDeviceInfo(FT_HANDLE handle, FT_DEVICE* devi
     if (st != FT_OK) return st;
     if (device != nullptr) *device = 5;  // an FT232R
     if (id != nullptr) *id = 0x04036001;
-    if (serialNumber != nullptr) std::snprintf(serialNumber, 16, "SIM00001");
+    if (serialNumber != nullptr) std::snprintf(serialNumber, 16, "%s", SerialNumberOf(0).c_str());
     if (description != nullptr) std::snprintf(description, 64, "ZDA-4");
     return st;
 }
@@ -647,7 +728,7 @@ GOVSIM_API FT_STATUS D2XX_API FT_GetEventStatus(FT_HANDLE handle, FT_DWORD* even
 GOVSIM_API FT_STATUS D2XX_API FT_SetBaudRate(FT_HANDLE handle, FT_ULONG baudRate) {
     Sim& s = S();
     std::lock_guard lock(s.mutex);
-    FT_STATUS st = (s.open && handle == kHandle) ? FT_OK : FT_INVALID_HANDLE;
+    FT_STATUS st = HandleStatus(s, handle);
     if (st == FT_OK && StepFails(s, 3)) st = FT_IO_ERROR;
     if (st == FT_OK) s.baud = baudRate;
     s.Log(GOVSIM_LOG_CALL, "FT_SetBaudRate", Str({baudRate}), st);
@@ -691,6 +772,14 @@ auto Locked(F f) {
 
 GOVSIM_API void govsim_reset(void) {
     Locked([](Sim& s) { s.Reset(); });
+}
+
+GOVSIM_API void govsim_set_present(int present) {
+    Locked([present](Sim& s) { s.SetPresent(present != 0); });
+}
+
+GOVSIM_API void govsim_set_devices(int count) {
+    Locked([count](Sim& s) { s.devices = std::max(0, count); });
 }
 
 GOVSIM_API void govsim_set_time_mode(int mode) {

@@ -20,6 +20,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -89,29 +90,45 @@ public:
             CloseLocked();
             return -1;
         }
-        // Held open here, so that the master never sees a hang-up between the
-        // host's opens; raw from the start, so that nothing is echoed by the
-        // terminal itself before the host sets the line up.
-        m_slave = ::open(path, O_RDWR | O_NOCTTY | O_CLOEXEC);
+        // Raw from the start, so that nothing is echoed by the terminal itself
+        // before the host sets the line up. The slave is not held open after:
+        // the host must find it free, as it finds an adapter no program holds.
+        const int slave = ::open(path, O_RDWR | O_NOCTTY | O_CLOEXEC);
         termios2 t{};
-        if (m_slave < 0 || ::ioctl(m_slave, TCGETS2, &t) != 0) {
+        if (slave < 0 || ::ioctl(slave, TCGETS2, &t) != 0) {
+            if (slave >= 0) ::close(slave);
             CloseLocked();
             return -1;
         }
         t.c_iflag = 0;
         t.c_oflag = 0;
         t.c_lflag = 0;
-        static_cast<void>(::ioctl(m_slave, TCSETS2, &t));
+        static_cast<void>(::ioctl(slave, TCSETS2, &t));
+        ::close(slave);
+        m_slavePath = path;
         m_stop = false;
         m_pending.clear();
         Adapter();  // held from now on, as a kernel driver holds its device
         m_thread = std::thread([this] { Serve(); });
-        return 0;
+        return UpdateLinkLocked();
     }
 
     void Close() {
         std::lock_guard lock(m_mutex);
         CloseLocked();
+    }
+
+    int SetLink(const char* link) {
+        std::lock_guard lock(m_mutex);
+        if (!m_link.empty() && m_master >= 0) ::unlink(m_link.c_str());
+        m_link = link != nullptr ? link : "";
+        return m_master >= 0 ? UpdateLinkLocked() : 0;
+    }
+
+    void Unplug() {
+        std::lock_guard lock(m_mutex);
+        CloseLocked();
+        if (!m_link.empty()) ::unlink(m_link.c_str());
     }
 
 private:
@@ -120,9 +137,19 @@ private:
             m_stop = true;
             m_thread.join();
         }
-        if (m_slave >= 0) ::close(m_slave);
+        // The master's close is the hang-up a host holding the slave sees.
         if (m_master >= 0) ::close(m_master);
-        m_slave = m_master = -1;
+        m_master = -1;
+    }
+
+    // The link made anew beside and renamed over the old one, so that a
+    // host never finds it missing or half made while the adapter is there.
+    int UpdateLinkLocked() {
+        if (m_link.empty()) return 0;
+        const std::string temporary = m_link + ".new";
+        ::unlink(temporary.c_str());
+        if (::symlink(m_slavePath.c_str(), temporary.c_str()) != 0) return -1;
+        return ::rename(temporary.c_str(), m_link.c_str()) == 0 ? 0 : -1;
     }
 
     // The adapter, opened again whenever the simulator was reset under it.
@@ -137,7 +164,12 @@ private:
         return true;
     }
 
-    void Lost() { m_handle = nullptr; }
+    // The adapter failed under the server: a handle whose device went away
+    // is closed, to be opened again once it is back.
+    void Lost(FT_STATUS status = FT_OK) {
+        if (status == FT_IO_ERROR) FT_Close(m_handle);
+        m_handle = nullptr;
+    }
 
     // The slave's settings onto the simulated line, when they changed.
     void FollowSettings() {
@@ -157,7 +189,11 @@ private:
         std::array<unsigned char, 4096> buffer{};
         while (!m_stop) {
             pollfd p{m_master, POLLIN, 0};
-            static_cast<void>(::poll(&p, 1, kPollMs));
+            // With no host holding the slave the master reports a hang-up at
+            // once: the wait is kept all the same.
+            if (::poll(&p, 1, kPollMs) > 0 && (p.revents & POLLHUP) != 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
+            }
             if (!Adapter()) continue;
             FollowSettings();
             if (m_handle == nullptr) continue;
@@ -173,7 +209,10 @@ private:
             }
             if (whole > 0) {
                 FT_DWORD written = 0;
-                if (FT_Write(m_handle, m_pending.data(), static_cast<FT_DWORD>(whole), &written) != FT_OK) Lost();
+                if (const FT_STATUS st = FT_Write(m_handle, m_pending.data(), static_cast<FT_DWORD>(whole), &written);
+                    st != FT_OK) {
+                    Lost(st);
+                }
                 m_pending.erase(m_pending.begin(), m_pending.begin() + static_cast<std::ptrdiff_t>(whole));
                 m_since = std::chrono::steady_clock::now();
             }
@@ -183,8 +222,8 @@ private:
             while (queued > 0 && !m_stop) {
                 FT_DWORD got = 0;
                 const FT_DWORD ask = std::min<FT_DWORD>(queued, static_cast<FT_DWORD>(buffer.size()));
-                if (FT_Read(m_handle, buffer.data(), ask, &got) != FT_OK) {
-                    Lost();
+                if (const FT_STATUS st = FT_Read(m_handle, buffer.data(), ask, &got); st != FT_OK) {
+                    Lost(st);
                     break;
                 }
                 Deliver(buffer.data(), got);
@@ -216,7 +255,8 @@ private:
     std::thread m_thread;
     std::atomic<bool> m_stop{false};
     int m_master = -1;
-    int m_slave = -1;
+    std::string m_slavePath;
+    std::string m_link;  // kept pointing at the slave while served
     FT_HANDLE m_handle = nullptr;  // the serving thread's
     LineSettings m_settings;
     std::vector<unsigned char> m_pending;  // from the host, not yet on the line
@@ -236,3 +276,9 @@ extern "C" GOVSIM_EXPORT int govsim_pty_open(char* path, size_t capacity) {
 }
 
 extern "C" GOVSIM_EXPORT void govsim_pty_close(void) { Server().Close(); }
+
+extern "C" GOVSIM_EXPORT int govsim_pty_set_link(const char* link) { return Server().SetLink(link); }
+
+extern "C" GOVSIM_EXPORT void govsim_pty_unplug(void) { Server().Unplug(); }
+
+extern "C" GOVSIM_EXPORT int govsim_pty_replug(char* path, size_t capacity) { return govsim_pty_open(path, capacity); }

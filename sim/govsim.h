@@ -73,6 +73,16 @@ enum { GOVSIM_IMAGE_SIZE = 85 };
  * instant mode, closed, empty log. */
 GOVSIM_EXPORT void govsim_reset(void);
 GOVSIM_EXPORT void govsim_set_time_mode(int mode);
+/* Unplugs (0) or plugs in (1) the adapter. Unplugged: no device is listed,
+ * FT_Open fails with FT_DEVICE_NOT_FOUND, and a handle opened before fails
+ * every call with FT_IO_ERROR until FT_Close; plugged in again, a new FT_Open
+ * works. A program that runs the library (the demo) does the same through the
+ * file named by GOVSIM_CONTROL: "absent" or "present" (and "devices=N"), read
+ * again at every call whenever its content changed. */
+GOVSIM_EXPORT void govsim_set_present(int present);
+/* How many adapters are listed (descriptions "ZDA-4", serial numbers
+ * "GS000001", "GS000002", ...), all reaching the same governor; 1 at reset. */
+GOVSIM_EXPORT void govsim_set_devices(int count);
 GOVSIM_EXPORT void govsim_set_fault(int fault, int arg);
 
 /* The governor's memory, 85 bytes as a settings image. Set takes it as it is. */
@@ -102,6 +112,16 @@ GOVSIM_EXPORT size_t govsim_log_bytes(void);
 GOVSIM_EXPORT int govsim_pty_open(char* path, size_t capacity);
 /* Stops serving; a host still holding the slave sees it hang up. */
 GOVSIM_EXPORT void govsim_pty_close(void);
+/* Keeps `link` a symbolic link to the slave being served, as udev keeps a
+ * /dev/serial/by-id link to the adapter's node; null or "" stops. Made at
+ * once when a pseudo-terminal is served. 0, or -1 when it cannot be made. */
+GOVSIM_EXPORT int govsim_pty_set_link(const char* link);
+/* The adapter unplugged: the host holding the slave sees it hang up, and the
+ * link is removed. */
+GOVSIM_EXPORT void govsim_pty_unplug(void);
+/* Plugged in again: a new pseudo-terminal is served (its path into `path`)
+ * and the link points at it. As govsim_pty_open. */
+GOVSIM_EXPORT int govsim_pty_replug(char* path, size_t capacity);
 #endif
 
 #ifdef __cplusplus

@@ -302,6 +302,10 @@
         <source>%</source>
         <translation>%</translation>
     </message>
+    <message>
+        <source>アダプター(&amp;A)</source>
+        <translation>&amp;Adapter</translation>
+    </message>
 </context>
 <context>
     <name>Strings</name>
@@ -646,6 +650,90 @@ Exit codes:
     <message>
         <source>元のファイルは置き換えの途中でなくなりました。保存したデータは %1 にあります。このファイルの名前を %2 に変えてください。</source>
         <translation>The old file went away while it was being replaced. The saved data is in %1. Rename that file to %2.</translation>
+    </message>
+    <message>
+        <source>ZDA-4 接続中: %1</source>
+        <translation>ZDA-4 connected: %1</translation>
+    </message>
+    <message>
+        <source>ZDA-4が接続されていません。ZDA-4を接続して「読み込み」を押してください。</source>
+        <translation>No ZDA-4 connected. Plug it in and press Read.</translation>
+    </message>
+    <message>
+        <source>ZDA-4が抜かれたか、応答しません。接続し直して「読み込み」を押してください。</source>
+        <translation>The ZDA-4 was unplugged or stopped answering. Plug it in again and press Read.</translation>
+    </message>
+    <message>
+        <source>ZDA-4が見つかりました。「読み込み」を押すと接続します。</source>
+        <translation>A ZDA-4 is plugged in. Press Read to connect.</translation>
+    </message>
+    <message>
+        <source>%1、シリアル番号 %2 (D2XX)</source>
+        <translation>%1, serial number %2 (D2XX)</translation>
+    </message>
+    <message>
+        <source>%1 (%2、シリアル番号 %3)</source>
+        <translation>%1 (%2, serial number %3)</translation>
+    </message>
+    <message>
+        <source>%1 — %2 が使用中</source>
+        <translation>%1 — in use by %2</translation>
+    </message>
+    <message>
+        <source>(ZDA-4が見つかりません)</source>
+        <translation>(no ZDA-4 found)</translation>
+    </message>
+    <message>
+        <source>ZDA-4が抜かれたか、応答しなくなりました。</source>
+        <translation>The ZDA-4 was unplugged or stopped answering.</translation>
+    </message>
+    <message>
+        <source>シリアルポート %1 のZDA-4が抜かれたか、応答しなくなりました。</source>
+        <translation>The ZDA-4 on serial port %1 was unplugged or stopped answering.</translation>
+    </message>
+    <message>
+        <source>ZDA-4をつなぎ直して、もう一度操作してください。次の操作で接続し直します。</source>
+        <translation>Plug the ZDA-4 in again and repeat the operation: Tavrin connects again with it.</translation>
+    </message>
+    <message>
+        <source>ガバナーからの応答はなく、送ったフレームのエコーも届きませんでした。</source>
+        <translation>Nothing came back: no answer from the governor, not even the echo of the frame sent.</translation>
+    </message>
+    <message>
+        <source>送ったフレームのエコーだけが届き、ガバナーからの応答はありませんでした。</source>
+        <translation>Only the echo of the frame sent came back; the governor did not answer.</translation>
+    </message>
+    <message>
+        <source>応答は届きましたが、検査に合格しませんでした (雑音か、途中で切れた応答)。</source>
+        <translation>An answer came back but failed its checks (noise, or an answer cut off).</translation>
+    </message>
+    <message>
+        <source>確認してください: ガバナーの電源が入っているか、ZDA-4とのリード線がつながっているか、リード線がガバナーの正しいポートに挿さっているか。</source>
+        <translation>Check that the governor is powered, that the lead between it and the ZDA-4 is connected, and that the lead is in the right port of the governor.</translation>
+    </message>
+    <message>
+        <source>シリアルポート %1 は %2 が使用中です。そのプログラムを終了するか、別のアダプターを選んでください。</source>
+        <translation>Serial port %1 is in use by %2. Quit that program or choose another adapter.</translation>
+    </message>
+    <message>
+        <source>シリアルポート %1 は回線の設定 %2 を受け付けませんでした。100000 baud、8E2 で通信できないポートです。</source>
+        <translation>Serial port %1 did not take the line setting %2: it cannot carry 100000 baud, 8E2.</translation>
+    </message>
+    <message>
+        <source>D2XXライブラリ %1 はインストールされていません (Linuxでは通常、カーネルのドライバで十分です)。</source>
+        <translation>The D2XX library %1 is not installed (on Linux the kernel&apos;s driver usually serves).</translation>
+    </message>
+    <message>
+        <source>システムのエラー: %1</source>
+        <translation>The system&apos;s error: %1</translation>
+    </message>
+    <message>
+        <source>FTDIのシリアルポートが見つかりません。</source>
+        <translation>No FTDI serial port was found.</translation>
+    </message>
+    <message>
+        <source>FTDIのシリアルポートを開けませんでした:</source>
+        <translation>No FTDI serial port could be opened:</translation>
     </message>
 </context>
 </TS>

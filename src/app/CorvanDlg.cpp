@@ -8,7 +8,6 @@
 #include <QCoreApplication>
 #include <QLocale>
 #include <QComboBox>
-#include <QFile>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -20,10 +19,8 @@
 #include "app/CAboutDlg.h"
 #include "app/Language.h"
 #include "app/Version.h"
-#include "ops/LinkDiagnosis.h"
 #include "app/DialogUnits.h"
 #include "link/Link.h"
-#include "link/LinkChoice.h"
 #include "platform/PeriodicTimer.h"
 #include "platform/TimerResolution.h"
 #include "protocol/Sbus.h"
@@ -56,6 +53,8 @@ const MenuEntry kMenu[] = {
     {QT_TRANSLATE_NOOP("CorvanDlg", "接続(&C)"), nullptr, 0, {}},
     {nullptr, QT_TRANSLATE_NOOP("CorvanDlg", "読み込み(&R)\tCtrl+R"), ID_CONNECT_READ, Qt::CTRL | Qt::Key_R},
     {nullptr, QT_TRANSLATE_NOOP("CorvanDlg", "書き込み(&W)\tCtrl+W"), ID_CONNECT_WRITE, Qt::CTRL | Qt::Key_W},
+    {nullptr, nullptr, 0, {}},
+    {nullptr, QT_TRANSLATE_NOOP("CorvanDlg", "アダプター(&A)"), ID_CONNECT_ADAPTER, {}},
     {QT_TRANSLATE_NOOP("CorvanDlg", "ヘルプ(&H)"), nullptr, 0, {}},
     {nullptr, QT_TRANSLATE_NOOP("CorvanDlg", "バージョン情報(&A)"), ID_APP_ABOUT, {}},
 };
@@ -140,6 +139,12 @@ void CorvanDlg::BuildMenu() {
             m_menuTexts.emplace_back(popup->menuAction(), entry.popup);
         } else if (entry.text == nullptr) {
             popup->addSeparator();
+        } else if (entry.id == ID_CONNECT_ADAPTER) {
+            // Filled as it opens: the adapters plugged in just then.
+            m_adapterMenu = popup->addMenu(QString());
+            m_adapterMenu->menuAction()->setObjectName(QStringLiteral("m%1").arg(entry.id));
+            m_menuTexts.emplace_back(m_adapterMenu->menuAction(), entry.text);
+            connect(m_adapterMenu, &QMenu::aboutToShow, this, &CorvanDlg::FillAdapterMenu);
         } else {
             addItem(popup, entry);
         }
@@ -173,7 +178,7 @@ void CorvanDlg::Retranslate() {
     m_ui->retranslateUi(this);  // the form's texts; positions stay, and so does the version
     RetranslateMenu();
     RetranslateSystemMenu();
-    m_statusText = LoadString(m_statusId);
+    ShowStatus();
     // Only the texts change: a combo choice not yet taken and a value being
     // typed stay as they are (the exchange leaves a box being typed in alone).
     std::vector<std::pair<QComboBox*, int>> choices;
@@ -200,7 +205,7 @@ void CorvanDlg::OnLanguage(int id) {
 
 void CorvanDlg::SetStatus(int stringId) {
     m_statusId = stringId;
-    m_statusText = LoadString(stringId);
+    ShowStatus();
 }
 
 QAction* CorvanDlg::MenuCommand(int id) const {
@@ -232,17 +237,6 @@ bool CorvanDlg::OnInitDialog() {
     UpdateLimitLabels();
     NameControls();  // the limit boxes' labels are there now
     return true;
-}
-
-void CorvanDlg::OpenAdapter() {
-    const LinkChoice choice = OpenLink(QFile::encodeName(m_port).toStdString());
-    if (choice.link != nullptr) {
-        m_governor.m_device = choice.link;
-        return;
-    }
-    ShowMessage(choice.libraryMissing ? IDS_NO_DRIVER : IDS_NO_ADAPTER, Prompter::Icon::Error, Prompter::Buttons::Ok,
-                LinkChoiceDetails(choice));
-    OnCancel();
 }
 
 void CorvanDlg::EnableWriteControls(bool enable) {

@@ -10,10 +10,14 @@
 #include <utility>
 #include <vector>
 
+#include "link/Adapters.h"
+#include "link/LinkChoice.h"
 #include "platform/Prompter.h"
 #include "protocol/VT355.h"
 
 class QAction;
+class QFileSystemWatcher;
+class QMenu;
 class QTimer;
 class QMenuBar;
 class QButtonGroup;
@@ -51,6 +55,8 @@ public:
 
     // --- shell ---
     bool OnInitDialog();
+    // The start-up connection: without an adapter the user retries,
+    // continues without it, or ends the program.
     void OpenAdapter();
     void EnableWriteControls(bool enable);
     void OnOK();
@@ -125,6 +131,24 @@ public:
     // The working settings are neither in the governor as last read or
     // written nor in the file as last opened or saved.
     bool SettingsModified() const;
+
+    // --- the adapter link: held while it works, lost on a hang-up, found again ---
+    enum class LinkState { NotConnected, Connected, Unplugged, Found };
+    // Opens the link by the start-up order (--port, the chosen adapter, D2XX,
+    // FTDI serial ports) unless it is open; shows the failure and returns
+    // false when nothing is reachable.
+    bool ConnectAdapter();
+    // After a hang-up: the link is closed, and the next operation opens it again.
+    void LoseAdapter();
+    // Connection > Adapter: the adapters there are, the one in use checked.
+    void FillAdapterMenu();
+    // Connects to the adapter of `key` (AdapterInfo::Key()) and keeps the choice.
+    void OnAdapterChosen(const QString& key);
+    // The watch's tick: an adapter plugged in while none is connected, or the
+    // connected one gone.
+    void WatchAdapter();
+    // What the status box shows while no operation has something to say.
+    QString AdapterStateText() const;
 
     // --- operations ---
     void OnRead();
@@ -265,8 +289,9 @@ private:
     void ReleaseServoSlider();
     // After a refused Set press: stops limit input unless it already ended.
     void StopRefusedLimitInput();
-    // Leaves limit input after a link failure and reports it once (message 120).
-    void AbandonLimitInput();
+    // Leaves limit input after a link failure and reports it once (message
+    // 120 with `cause`); after a hang-up nothing more is sent.
+    void AbandonLimitInput(const LinkCause& cause);
     // Ends limit input when the timer could not send a frame; posted to the
     // window by the timer's thread when a write fails.
     void CheckSbusOutput();
@@ -323,4 +348,23 @@ private:
 public:
     QString m_startFile;  // given on the command line; empty when none
     QString m_port;       // the serial port of --port; empty: the D2XX adapter, or an FTDI serial port
+    LinkState m_linkState = LinkState::NotConnected;
+    AdapterInfo m_connected;  // what the link was opened through
+
+private:
+    // ConnectAdapter without the message: what was tried stays in m_lastChoice.
+    bool ConnectAdapterQuietly();
+    // Shows the status string, or the adapter's state when there is none.
+    void ShowStatus();
+    void SetLinkState(LinkState state);
+    LinkChoice m_lastChoice;
+    LinkState m_absentState = LinkState::NotConnected;  // what Found falls back to
+    QMenu* m_adapterMenu = nullptr;
+    QTimer* m_adapterWatch = nullptr;  // runs from the start-up connection on
+    // The watch's look while nothing is connected: any D2XX device, or an
+    // FTDI serial port (looked for again when /dev changed).
+    bool AdapterPluggedIn();
+    QFileSystemWatcher* m_devWatch = nullptr;
+    int m_serialRescans = 1;
+    bool m_serialPresent = false;
 };

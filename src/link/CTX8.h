@@ -26,6 +26,19 @@ struct LinkCause {
         PortStepRefused,    // the line could not be set up (`call`)
         PortCallFailed,     // open, read, write or flush (`call`) failed
         PortUnsupported,    // this system reaches the adapter through D2XX only
+        LineRefused,        // the port did not keep a line flag (`call` names it)
+        // After a successful open: the adapter went away or stopped answering
+        // (D2XX: `call` and `status`; a serial port: `port`, and `error`, 0
+        // for a hang-up that came without one). The link closed itself.
+        Unplugged,
+        // The governor's answer to a read-out did not come as it must (`seen`).
+        NoAnswer,
+    };
+    // What came back from the line instead of an answer.
+    enum class Seen {
+        Nothing,   // not a byte
+        EchoOnly,  // the frame sent, and nothing after it
+        BadFrame,  // bytes that failed the answer's checks
     };
     Kind kind = Kind::Unknown;
     const char* call = nullptr;  // the D2XX entry point or system call concerned
@@ -34,10 +47,15 @@ struct LinkCause {
     std::string port{};
     std::string group{};
     std::string detail{};  // the system loader's own words
+    Seen seen = Seen::Nothing;
+    std::string holder{};  // PortBusy: "PROGRAM (pid N)" when known
 };
 
-// The ZDA-4 adapter, driven through the D2XX library: device 0 at 100000 baud,
-// 8 data bits, 2 stop bits, even parity, 5000 ms read and write time-outs.
+// The ZDA-4 adapter, driven through the D2XX library: device 0 (or the device
+// of a chosen serial number) at 100000 baud, 8 data bits, 2 stop bits, even
+// parity, 5000 ms read and write time-outs. When the adapter goes away under
+// an open handle, the failing call closes it, and the next Read, Write or
+// Purge opens the device anew.
 class CTX8 : public ComDevice {
 public:
     // Failures of the link. They carry no text: callers choose the message by
@@ -81,9 +99,24 @@ public:
     void Read(unsigned char* buffer, unsigned long count) override;
     void Write(const unsigned char* data, unsigned long count) override;
     void Purge() override;
+    bool IsOpen() const override { return m_handle != nullptr; }
+
+    // The device the next Open takes, by its USB serial number; empty: device 0.
+    void SetSerialNumber(const std::string& serialNumber);
+    const char* SerialNumber() const { return m_serialNumber; }
 
     D2xxLibrary m_driver;
     FT_HANDLE m_handle = nullptr;
+
+private:
+    // The cause of a failed call on the open handle; a sign that the device
+    // went away closes the handle, for the next call to open it again.
+    LinkCause Failure(const char* call, FT_STATUS status);
+    // Opens the device again after it went away under the handle.
+    void Reconnect();
+
+    bool m_reconnect = false;     // closed by a hang-up, not by Close()
+    char m_serialNumber[64] = {};  // (an array: the link is constant-initialised)
 };
 
 // The one adapter link of the process. Constant-initialised, so it is in its

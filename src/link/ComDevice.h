@@ -15,6 +15,9 @@ public:
     virtual void Write(const unsigned char* data, unsigned long count) = 0;
     // Empties the receive queue: what arrived and was not read is dropped.
     virtual void Purge() = 0;
+    // Whether the device is open now: false before Open, after Close, and
+    // after the adapter went away under the link.
+    virtual bool IsOpen() const = 0;
 
 protected:
     ComDevice(const ComDevice&) = default;

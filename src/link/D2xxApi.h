@@ -32,6 +32,8 @@ inline constexpr FT_STATUS FT_IO_ERROR = 4;
 inline constexpr FT_STATUS FT_INVALID_PARAMETER = 6;
 
 inline constexpr FT_DWORD FT_LIST_BY_INDEX = 0x40000000;
+inline constexpr FT_DWORD FT_LIST_NUMBER_ONLY = 0x80000000;
+inline constexpr FT_DWORD FT_OPEN_BY_SERIAL_NUMBER = 0x00000001;
 inline constexpr FT_DWORD FT_OPEN_BY_DESCRIPTION = 0x00000002;
 inline constexpr FT_ULONG FT_PURGE_RX = 1;
 inline constexpr FT_ULONG FT_PURGE_TX = 2;

@@ -6,7 +6,7 @@
 namespace {
 
 // Opens `path` as the serial link; false with the cause noted when it does not open.
-bool TryPort(LinkChoice& choice, const std::string& path) {
+bool TryPort(LinkChoice& choice, const std::string& path, const AdapterInfo* info = nullptr) {
     g_serialPort.SetPath(path);
     try {
         g_serialPort.Open();
@@ -15,36 +15,74 @@ bool TryPort(LinkChoice& choice, const std::string& path) {
         return false;
     }
     choice.link = &g_serialPort;
+    if (info != nullptr) choice.connected = *info;
+    choice.connected.way = AdapterInfo::Way::SerialPort;
+    choice.connected.path = path;
     UseLink(g_serialPort);
+    return true;
+}
+
+// Opens the D2XX device of `serialNumber` (empty: device 0); false with the
+// cause noted when it does not.
+bool TryD2xx(LinkChoice& choice, const std::string& serialNumber) {
+    choice.d2xxTried = true;
+    try {
+        g_adapter.Bind();
+        g_adapter.SetSerialNumber(serialNumber);
+        g_adapter.Open();
+    } catch (const CTX8::InitializeError& e) {
+        choice.libraryMissing = true;
+        choice.d2xx = e.cause();
+        return false;
+    } catch (const CTX8::ConnectionError& e) {
+        choice.d2xx = e.cause();
+        g_adapter.Close();  // a device half set up is let go for the serial driver
+        g_adapter.SetSerialNumber(std::string());
+        return false;
+    }
+    choice.link = &g_adapter;
+    choice.connected.way = AdapterInfo::Way::D2xx;
+    choice.connected.serialNumber = serialNumber;
+    if (serialNumber.empty()) {
+        // Device 0, as listed: its description and serial number for the status line.
+        if (const auto listed = ListD2xxAdapters(); !listed.empty()) choice.connected = listed.front();
+    }
+    UseLink(g_adapter);
     return true;
 }
 
 }  // namespace
 
-LinkChoice OpenLink(const std::string& port, const std::filesystem::path& root) {
+LinkChoice OpenLink(const LinkRequest& request) {
+    // Called again (another adapter chosen, a retry): the link held now is
+    // let go first, so that the same device can be opened anew.
+    if (g_adapter.IsOpen()) g_adapter.Close();
+    if (g_serialPort.IsOpen()) g_serialPort.Close();
     LinkChoice choice;
-    if (!port.empty()) {
-        TryPort(choice, port);
+    if (!request.port.empty()) {
+        TryPort(choice, request.port);
         return choice;
     }
-    choice.d2xxTried = true;
-    try {
-        g_adapter.Bind();
-        g_adapter.Open();
-        choice.link = &g_adapter;
-        UseLink(g_adapter);
-        return choice;
-    } catch (const CTX8::InitializeError& e) {
-        choice.libraryMissing = true;
-        choice.d2xx = e.cause();
-    } catch (const CTX8::ConnectionError& e) {
-        choice.d2xx = e.cause();
-        g_adapter.Close();  // a device half set up is let go for the serial driver
+    if (!request.adapter.empty()) {
+        // The adapter the user chose, when it is there; else the usual search.
+        for (const AdapterInfo& adapter : ListAdapters(request.root)) {
+            if (adapter.Key() != request.adapter) continue;
+            if (adapter.way == AdapterInfo::Way::D2xx && TryD2xx(choice, adapter.serialNumber)) {
+                choice.connected = adapter;
+                return choice;
+            }
+            if (adapter.way == AdapterInfo::Way::SerialPort && SerialPortsSupported() &&
+                TryPort(choice, adapter.path, &adapter)) {
+                return choice;
+            }
+        }
+        choice = LinkChoice();
     }
+    if (TryD2xx(choice, std::string())) return choice;
     if (!SerialPortsSupported()) return choice;
     choice.portsSearched = true;
-    for (const std::string& path : FindFtdiSerialPorts(root)) {
-        if (TryPort(choice, path)) break;
+    for (const AdapterInfo& port : ListSerialAdapters(request.root)) {
+        if (TryPort(choice, port.path, &port)) break;
     }
     return choice;
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "link/Adapters.h"
 #include "link/CTX8.h"
 
 // What the start-up reached the governor through, or what it tried.
@@ -14,10 +15,23 @@ struct LinkChoice {
     LinkCause d2xx;                // why the D2XX device did not open
     bool portsSearched = false;    // the FTDI serial ports were looked for
     std::vector<LinkCause> ports;  // each serial port tried, with why it did not open
+    AdapterInfo connected;         // what was opened, when something was
+};
+
+// What to open.
+struct LinkRequest {
+    std::string port;     // a serial port named by the user: only that
+    std::string adapter;  // an AdapterInfo::Key() chosen by the user, tried first
+    std::filesystem::path root = "/";  // where sysfs and /dev are looked for
 };
 
 // Opens the link of the process and makes it TheLink(): the serial port
-// `port` when one is named; else device 0 of the D2XX library when the
-// library loads and the device opens; else, where the system has its own
-// serial driver, the first FTDI serial port found below `root` that opens.
-LinkChoice OpenLink(const std::string& port, const std::filesystem::path& root = "/");
+// `port` when one is named; else the adapter chosen by its key, when it is
+// found; else device 0 of the D2XX library when the library loads and the
+// device opens; else, where the system has its own serial driver, the first
+// FTDI serial port found below `root` that opens and that no other program
+// holds. A link opened before is closed first.
+LinkChoice OpenLink(const LinkRequest& request);
+inline LinkChoice OpenLink(const std::string& port, const std::filesystem::path& root = "/") {
+    return OpenLink(LinkRequest{port, std::string(), root});
+}

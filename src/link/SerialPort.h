@@ -9,8 +9,13 @@
 // The ZDA-4 through the system's own serial driver (on Linux the kernel's
 // ftdi_sio: /dev/ttyUSB0 and the like), or any serial port named by the user:
 // 100000 baud, 8 data bits, even parity, 2 stop bits, no flow control, raw,
-// 5000 ms read and write time-outs, held exclusively while open. Failures are
-// the link exceptions of CTX8, with the port and the system's error as cause.
+// 5000 ms read and write time-outs, held exclusively while open. A port that
+// another program has open is refused, naming it. The line settings found at
+// Open are given back at Close, unless the port hung up. A hang-up (the
+// adapter unplugged) closes the port, and the next Read, Write or Purge opens
+// the same path again, which may by then lead to a new device node (a
+// /dev/serial/by-id link). Failures are the link exceptions of CTX8, with the
+// port and the system's error as cause.
 class SerialPort : public ComDevice {
 public:
     static constexpr unsigned long kBaudRate = 100000;
@@ -30,10 +35,19 @@ public:
     void Read(unsigned char* buffer, unsigned long count) override;
     void Write(const unsigned char* data, unsigned long count) override;
     void Purge() override;
+    bool IsOpen() const override { return m_fd >= 0; }
 
 private:
+    // Closes at once after a hang-up: the line settings are not given back
+    // to a port that is gone.
+    void HungUp() noexcept;
+    void Reconnect();
+
     std::string m_path;
     int m_fd = -1;
+    bool m_reconnect = false;          // closed by a hang-up, not by Close()
+    bool m_exclusive = false;          // the exclusive mode is ours to clear
+    std::vector<unsigned char> m_saved;  // the port's line settings as found
 };
 
 // The serial port of the process when the adapter is reached without D2XX.
@@ -47,3 +61,8 @@ bool SerialPortsSupported();
 // <root>/sys/class/tty and ordered by their USB path, so that the same
 // adapter comes first every time.
 std::vector<std::string> FindFtdiSerialPorts(const std::filesystem::path& root = "/");
+
+// Another process that has the device node `path` open: "PROGRAM (pid N)",
+// the first found in the system's process table; empty when none is seen
+// (processes of other users are seen only by root).
+std::string PortHolder(const std::string& path);

@@ -7,14 +7,18 @@
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <fstream>
+#include <tuple>
 #include <utility>
 
+#include "link/Adapters.h"
 #include "link/SerialLine.h"
 #include "link/SerialPort.h"
 
@@ -22,6 +26,7 @@ SerialPort g_serialPort;
 
 namespace {
 
+namespace fs = std::filesystem;
 using Kind = LinkCause::Kind;
 using Clock = std::chrono::steady_clock;
 
@@ -36,6 +41,23 @@ std::string GroupName(gid_t gid) {
     return g != nullptr ? std::string(g->gr_name) : std::to_string(gid);
 }
 
+// Errors that say the device is gone (unplugged, or its driver let go of it).
+bool Gone(int error) { return error == EIO || error == ENODEV || error == ENXIO; }
+
+// Unix98 pseudo-terminal slaves: no wire, so no parity to keep.
+bool PseudoTerminal(dev_t device) { return ::major(device) >= 136 && ::major(device) <= 143; }
+
+// Whether a character device is a terminal, told without opening it: by its
+// sysfs class. Unknown ones count as terminals.
+bool TerminalDevice(dev_t device) {
+    if (PseudoTerminal(device)) return true;
+    std::error_code ec;
+    const fs::path entry = fs::canonical(
+        "/sys/dev/char/" + std::to_string(::major(device)) + ":" + std::to_string(::minor(device)), ec);
+    if (ec) return true;
+    return entry.parent_path().filename() == "tty";
+}
+
 // Asks the driver to hand over received bytes at once; a driver that cannot
 // is left as it is.
 void AskForLowLatency(int fd, const std::string& path) {
@@ -46,10 +68,46 @@ void AskForLowLatency(int fd, const std::string& path) {
     }
     // FTDI chips keep bytes up to their latency timer (16 ms by default).
     std::error_code ec;
-    const std::filesystem::path node = std::filesystem::canonical(path, ec);
+    const fs::path node = fs::canonical(path, ec);
     if (ec) return;
     std::ofstream timer("/sys/class/tty/" + node.filename().string() + "/device/latency_timer");
     if (timer) timer << "1";
+}
+
+std::string FirstLine(const fs::path& file) {
+    std::ifstream in(file);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
+struct FtdiPort {
+    std::string usbDevice;  // the USB device's sysfs folder, for the order and its strings
+    std::string node;
+};
+
+// The FTDI serial ports below `root`, in USB path order.
+std::vector<FtdiPort> FtdiPorts(const fs::path& root) {
+    constexpr int kMaxLevels = 6;  // from a tty's device up to its USB device
+    std::vector<FtdiPort> found;
+    std::error_code ec;
+    for (fs::directory_iterator it(root / "sys/class/tty", ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code linkError;
+        const fs::path device = fs::canonical(it->path() / "device", linkError);
+        if (linkError) continue;  // a virtual terminal, a pseudo-terminal
+        fs::path dir = device;
+        for (int level = 0; level < kMaxLevels && dir.has_relative_path(); ++level, dir = dir.parent_path()) {
+            std::ifstream vendor(dir / "idVendor");
+            std::string id;
+            if (!(vendor >> id)) continue;
+            if (id == "0403") found.push_back({dir.string(), (root / "dev" / it->path().filename()).string()});
+            break;  // the first USB device up the chain is the one
+        }
+    }
+    // The USB path, then the node: two ports of one chip keep their order.
+    std::sort(found.begin(), found.end(),
+              [](const FtdiPort& a, const FtdiPort& b) { return std::tie(a.usbDevice, a.node) < std::tie(b.usbDevice, b.node); });
+    return found;
 }
 
 }  // namespace
@@ -58,7 +116,9 @@ void MakeSerialLine(termios2& line) {
     line.c_iflag = 0;  // no CR/NL mapping, no XON/XOFF, no stripping
     line.c_oflag = 0;
     line.c_lflag = 0;  // no canonical mode, echo or signals
-    line.c_cflag &= ~static_cast<tcflag_t>(CBAUD | CIBAUD | CSIZE | PARODD | CRTSCTS);
+    // Only what a line is built of is kept from before (the modem-control
+    // HUPCL); mark/space parity, address bits and the like are not.
+    line.c_cflag &= HUPCL;
     line.c_cflag |= BOTHER | CS8 | PARENB | CSTOPB | CLOCAL | CREAD;
     line.c_ispeed = SerialPort::kBaudRate;
     line.c_ospeed = SerialPort::kBaudRate;
@@ -66,13 +126,68 @@ void MakeSerialLine(termios2& line) {
     line.c_cc[VTIME] = 0;
 }
 
+const char* MissingLineSetting(const termios2& line, bool wire) {
+    struct Check {
+        const char* name;
+        bool holds;
+    };
+    const tcflag_t c = line.c_cflag;
+    const Check checks[] = {
+        {"ospeed 100000", line.c_ospeed == SerialPort::kBaudRate},
+        {"ispeed 100000", line.c_ispeed == SerialPort::kBaudRate},
+        {"CS8", (c & CSIZE) == CS8},
+        {"PARENB", !wire || (c & PARENB) != 0},
+        {"PARODD", (c & PARODD) == 0},
+        {"CMSPAR", (c & CMSPAR) == 0},
+        {"CSTOPB", (c & CSTOPB) != 0},
+        {"CRTSCTS", (c & CRTSCTS) == 0},
+        {"CREAD", (c & CREAD) != 0},
+        {"CLOCAL", (c & CLOCAL) != 0},
+        {"IXON", (line.c_iflag & IXON) == 0},
+        {"IXOFF", (line.c_iflag & IXOFF) == 0},
+        {"ISTRIP", (line.c_iflag & ISTRIP) == 0},
+        {"ICRNL", (line.c_iflag & (ICRNL | INLCR | IGNCR)) == 0},
+        {"OPOST", (line.c_oflag & OPOST) == 0},
+        {"ICANON", (line.c_lflag & ICANON) == 0},
+        {"ECHO", (line.c_lflag & ECHO) == 0},
+        {"ISIG", (line.c_lflag & ISIG) == 0},
+    };
+    for (const Check& check : checks) {
+        if (!check.holds) return check.name;
+    }
+    return nullptr;
+}
+
+std::string PortHolder(const std::string& path) {
+    struct stat node {};
+    if (::stat(path.c_str(), &node) != 0 || !S_ISCHR(node.st_mode)) return {};
+    const std::string self = std::to_string(::getpid());
+    std::error_code ec;
+    for (fs::directory_iterator proc("/proc", ec), end; !ec && proc != end; proc.increment(ec)) {
+        const std::string pid = proc->path().filename().string();
+        if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos || pid == self) continue;
+        std::error_code fdError;
+        for (fs::directory_iterator fd(proc->path() / "fd", fdError); !fdError && fd != end; fd.increment(fdError)) {
+            struct stat open {};
+            if (::stat(fd->path().c_str(), &open) != 0) continue;
+            if (!S_ISCHR(open.st_mode) || open.st_rdev != node.st_rdev) continue;
+            const std::string program = FirstLine(proc->path() / "comm");
+            return (program.empty() ? std::string("?") : program) + " (pid " + pid + ")";
+        }
+    }
+    return {};
+}
+
 SerialPort::~SerialPort() { Close(); }
 
 void SerialPort::Open() {
     Close();
-    const auto fail = [this](Kind kind, const char* call, int error, std::string group = std::string()) {
+    const auto fail = [this](Kind kind, const char* call, int error, std::string group = std::string(),
+                             std::string holder = std::string()) {
         if (m_fd >= 0) Close();
-        throw CTX8::OpenError({kind, call, FT_OK, error, m_path, std::move(group)});
+        LinkCause cause{kind, call, FT_OK, error, m_path, std::move(group)};
+        cause.holder = std::move(holder);
+        throw CTX8::OpenError(cause);
     };
 
     struct stat node {};
@@ -83,6 +198,11 @@ void SerialPort::Open() {
         fail(Kind::PortCallFailed, "stat", error);
     }
     if (!S_ISCHR(node.st_mode)) fail(Kind::NotSerialPort, "stat", ENOTTY);
+    // Another program's port is not touched, not even opened: opening alone
+    // may reset the device on the other end (a 3D printer's controller).
+    if (std::string holder = TerminalDevice(node.st_rdev) ? PortHolder(m_path) : std::string(); !holder.empty()) {
+        fail(Kind::PortBusy, "open", EBUSY, std::string(), std::move(holder));
+    }
 
     // Never the controlling terminal, and no wait for a modem's carrier.
     m_fd = ::open(m_path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
@@ -95,33 +215,71 @@ void SerialPort::Open() {
     }
     if (::isatty(m_fd) == 0) fail(Kind::NotSerialPort, "isatty", ENOTTY);
     // One program at a time: another Tavrin meets the lock, any other
-    // program (not root) the exclusive mode.
+    // program the exclusive mode. Root passes through another's exclusive
+    // mode, so it asks first and keeps out.
     if (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
         fail(error == EWOULDBLOCK ? Kind::PortBusy : Kind::PortCallFailed, "flock", error);
     }
-    if (::ioctl(m_fd, TIOCEXCL) != 0) fail(Kind::PortStepRefused, "TIOCEXCL", errno);
+#ifdef TIOCGEXCL
+    if (int exclusive = 0; ::ioctl(m_fd, TIOCGEXCL, &exclusive) == 0 && exclusive != 0) {
+        fail(Kind::PortBusy, "TIOCGEXCL", EBUSY);
+    }
+#endif
 
     termios2 line{};
     if (::ioctl(m_fd, TCGETS2, &line) != 0) fail(Kind::PortStepRefused, "TCGETS2", errno);
+    m_saved.assign(reinterpret_cast<const unsigned char*>(&line), reinterpret_cast<const unsigned char*>(&line + 1));
+    if (::ioctl(m_fd, TIOCEXCL) != 0) fail(Kind::PortStepRefused, "TIOCEXCL", errno);
+    m_exclusive = true;
     MakeSerialLine(line);
     if (::ioctl(m_fd, TCSETS2, &line) != 0) fail(Kind::PortStepRefused, "TCSETS2", errno);
-    // A driver that cannot divide its clock to 100000 baud takes another
-    // speed without complaint: the read-back tells.
+    // A driver takes what it cannot do (a speed its clock cannot divide to,
+    // a parity it lacks) without complaint: the read-back tells.
     termios2 set{};
     if (::ioctl(m_fd, TCGETS2, &set) != 0) fail(Kind::PortStepRefused, "TCGETS2", errno);
-    if (set.c_ospeed != kBaudRate || set.c_ispeed != kBaudRate) fail(Kind::PortStepRefused, "TCSETS2", EINVAL);
+    if (const char* missing = MissingLineSetting(set, !PseudoTerminal(node.st_rdev)); missing != nullptr) {
+        fail(Kind::LineRefused, missing, EINVAL);
+    }
     AskForLowLatency(m_fd, m_path);
     if (::ioctl(m_fd, TCFLSH, TCIOFLUSH) != 0) fail(Kind::PortStepRefused, "TCFLSH", errno);
 }
 
 void SerialPort::Close() noexcept {
+    m_reconnect = false;
     if (m_fd < 0) return;
-    // The line settings stay; the lock and the exclusive mode go.
-    static_cast<void>(::ioctl(m_fd, TIOCNXCL));
+    // The port as found: its line settings back, the lock and our own
+    // exclusive mode gone.
+    if (m_saved.size() == sizeof(termios2)) {
+        termios2 line{};
+        std::memcpy(&line, m_saved.data(), sizeof line);
+        static_cast<void>(::ioctl(m_fd, TCSETS2, &line));
+    }
+    m_saved.clear();
+    // Only an exclusive mode of our own making: another's stays as it is.
+    if (m_exclusive) static_cast<void>(::ioctl(m_fd, TIOCNXCL));
+    m_exclusive = false;
     static_cast<void>(::flock(m_fd, LOCK_UN));
     static_cast<void>(::close(m_fd));
     m_fd = -1;
+}
+
+void SerialPort::HungUp() noexcept {
+    if (m_fd >= 0) static_cast<void>(::close(m_fd));
+    m_fd = -1;
+    m_saved.clear();
+    m_exclusive = false;
+    m_reconnect = true;
+}
+
+void SerialPort::Reconnect() {
+    if (m_fd >= 0 || !m_reconnect) return;
+    try {
+        Open();
+    } catch (const CTX8::OpenError&) {
+        m_reconnect = true;  // tried again at the next call
+        throw;
+    }
 }
 
 namespace {
@@ -129,10 +287,11 @@ namespace {
 // Moves `count` bytes with `transfer` (read or write), waiting for `events`
 // until `deadline`: the bytes moved, fewer at the time-out. 0 from the
 // transfer means nothing there now (a raw read with VMIN and VTIME 0 gives 0,
-// not EAGAIN). A failure or a hang-up throws what `failed` makes of its error.
+// not EAGAIN). A failure throws what `failed` makes of its error and whether
+// the port hung up.
 template <typename Transfer, typename Failed>
 unsigned long Move(int fd, short events, unsigned long count, const Transfer& transfer, const Failed& failed) {
-    if (fd < 0) throw failed(EBADF);
+    if (fd < 0) throw failed(EBADF, false);
     const auto deadline = Clock::now() + std::chrono::milliseconds(SerialPort::kTimeoutMs);
     unsigned long done = 0;
     while (done < count) {
@@ -142,14 +301,20 @@ unsigned long Move(int fd, short events, unsigned long count, const Transfer& tr
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && errno != EAGAIN) throw failed(errno);  // EIO: the other end is gone
+        if (n < 0 && errno != EAGAIN) {
+            const int error = errno;
+            throw failed(error, Gone(error));
+        }
         pollfd p{fd, events, 0};
         const int ready = ::poll(&p, 1, Remaining(deadline));
         if (ready == 0) break;
-        if (ready < 0 && errno != EINTR) throw failed(errno);
-        if (ready > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
-            throw failed((p.revents & POLLNVAL) != 0 ? EBADF : EIO);  // hung up: unplugged
+        if (ready < 0 && errno != EINTR) {
+            const int error = errno;
+            throw failed(error, false);
         }
+        if (ready > 0 && (p.revents & POLLNVAL) != 0) throw failed(EBADF, false);
+        // A hang-up comes without an error number of its own.
+        if (ready > 0 && (p.revents & (POLLHUP | POLLERR)) != 0) throw failed(0, true);
     }
     return done;
 }
@@ -157,50 +322,58 @@ unsigned long Move(int fd, short events, unsigned long count, const Transfer& tr
 }  // namespace
 
 void SerialPort::Read(unsigned char* buffer, unsigned long count) {
-    const auto failed = [this](int error) {
-        return CTX8::ReadError({Kind::PortCallFailed, "read", FT_OK, error, m_path});
+    Reconnect();
+    const auto failed = [this](int error, bool hungUp) {
+        if (hungUp) HungUp();
+        return CTX8::ReadError({hungUp ? Kind::Unplugged : Kind::PortCallFailed, "read", FT_OK, error, m_path});
     };
     // A short count is the time-out, as D2XX gives it; the caller judges the content.
     Move(m_fd, POLLIN, count, [&](unsigned long done) { return ::read(m_fd, buffer + done, count - done); }, failed);
 }
 
 void SerialPort::Write(const unsigned char* data, unsigned long count) {
-    const auto failed = [this](int error) {
-        return CTX8::WriteError({Kind::PortCallFailed, "write", FT_OK, error, m_path});
+    Reconnect();
+    const auto failed = [this](int error, bool hungUp) {
+        if (hungUp) HungUp();
+        return CTX8::WriteError({hungUp ? Kind::Unplugged : Kind::PortCallFailed, "write", FT_OK, error, m_path});
     };
     const auto sent =
         Move(m_fd, POLLOUT, count, [&](unsigned long done) { return ::write(m_fd, data + done, count - done); }, failed);
-    if (sent < count) throw failed(ETIMEDOUT);
+    if (sent < count) throw failed(ETIMEDOUT, false);
 }
 
 void SerialPort::Purge() {
-    if (m_fd < 0 || ::ioctl(m_fd, TCFLSH, TCIFLUSH) != 0) {
-        throw CTX8::ConnectionError(std::string(), {Kind::PortCallFailed, "TCFLSH", FT_OK, m_fd < 0 ? EBADF : errno, m_path});
+    Reconnect();
+    if (m_fd < 0) {
+        throw CTX8::ConnectionError(std::string(), {Kind::PortCallFailed, "TCFLSH", FT_OK, EBADF, m_path});
+    }
+    if (::ioctl(m_fd, TCFLSH, TCIFLUSH) != 0) {
+        const int error = errno;
+        const bool gone = Gone(error);
+        if (gone) HungUp();
+        throw CTX8::ConnectionError(std::string(),
+                                    {gone ? Kind::Unplugged : Kind::PortCallFailed, "TCFLSH", FT_OK, error, m_path});
     }
 }
 
 bool SerialPortsSupported() { return true; }
 
 std::vector<std::string> FindFtdiSerialPorts(const std::filesystem::path& root) {
-    namespace fs = std::filesystem;
-    constexpr int kMaxLevels = 6;  // from a tty's device up to its USB device
-    std::vector<std::pair<std::string, std::string>> found;  // (device path, node)
-    std::error_code ec;
-    for (fs::directory_iterator it(root / "sys/class/tty", ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code linkError;
-        const fs::path device = fs::canonical(it->path() / "device", linkError);
-        if (linkError) continue;  // a virtual terminal, a pseudo-terminal
-        fs::path dir = device;
-        for (int level = 0; level < kMaxLevels && dir.has_relative_path(); ++level, dir = dir.parent_path()) {
-            std::ifstream vendor(dir / "idVendor");
-            std::string id;
-            if (!(vendor >> id)) continue;
-            if (id == "0403") found.emplace_back(device.string(), (root / "dev" / it->path().filename()).string());
-            break;  // the first USB device up the chain is the one
-        }
-    }
-    std::sort(found.begin(), found.end());
     std::vector<std::string> nodes;
-    for (auto& f : found) nodes.push_back(std::move(f.second));
+    for (FtdiPort& port : FtdiPorts(root)) nodes.push_back(std::move(port.node));
     return nodes;
+}
+
+std::vector<AdapterInfo> ListSerialAdapters(const std::filesystem::path& root) {
+    std::vector<AdapterInfo> adapters;
+    for (const FtdiPort& port : FtdiPorts(root)) {
+        AdapterInfo info;
+        info.way = AdapterInfo::Way::SerialPort;
+        info.path = port.node;
+        info.description = FirstLine(fs::path(port.usbDevice) / "product");
+        info.serialNumber = FirstLine(fs::path(port.usbDevice) / "serial");
+        info.busyBy = PortHolder(port.node);
+        adapters.push_back(std::move(info));
+    }
+    return adapters;
 }

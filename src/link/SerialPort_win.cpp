@@ -1,5 +1,6 @@
 // On Windows the adapter is reached through the D2XX driver only: its driver
 // package installs the library, and a serial port is not offered.
+#include "link/Adapters.h"
 #include "link/SerialPort.h"
 
 SerialPort g_serialPort;
@@ -27,3 +28,7 @@ void SerialPort::Purge() {
 bool SerialPortsSupported() { return false; }
 
 std::vector<std::string> FindFtdiSerialPorts(const std::filesystem::path&) { return {}; }
+
+std::string PortHolder(const std::string&) { return {}; }
+
+std::vector<AdapterInfo> ListSerialAdapters(const std::filesystem::path&) { return {}; }

@@ -8,6 +8,7 @@
 
 #include "app/CorvanDlg.h"
 #include "link/CTX8.h"
+#include "ops/LinkDiagnosis.h"
 #include "platform/PeriodicTimer.h"
 #include "platform/Sleep.h"
 #include "protocol/Sbus.h"
@@ -36,6 +37,11 @@ void CorvanDlg::OnLimitInput() {
         }
         return;
     }
+    if (!ConnectAdapter()) {
+        m_limitInput = 0;
+        UpdateData(false);  // the check box shows off again
+        return;
+    }
     m_limitPoint1Raw = kEntryPoint1;
     m_limitPoint2Raw = kEntryPoint2;
     m_servoSlider->setEnabled(true);
@@ -43,8 +49,8 @@ void CorvanDlg::OnLimitInput() {
     m_limitStep = 0;
     try {
         m_governor.SendLimitMode(true);
-    } catch (const CTX8::ConnectionError&) {
-        AbandonLimitInput();
+    } catch (const CTX8::ConnectionError& e) {
+        AbandonLimitInput(e.cause());
         return;
     }
     platform::Sleep(kSettleMs);
@@ -53,7 +59,7 @@ void CorvanDlg::OnLimitInput() {
     SetSbusFailureHandler(&CorvanDlg::PostSbusCheck, this);
     m_sbusTimerId = platform::ThePeriodicTimer().Start(kFramePeriodMs, m_timerPeriod, &SbusTimerProc, 0);
     if (m_sbusTimerId == 0) {
-        AbandonLimitInput();  // without the timer the servo cannot follow
+        AbandonLimitInput(LinkCause{});  // without the timer the servo cannot follow
         return;
     }
     SetStatus(IDS_SET_LIMIT_POINT1);
@@ -93,7 +99,7 @@ void CorvanDlg::OnLimitSet() {
     // that failed and whose check has not run yet is a failure like any other.
     StopSbusOutput();
     if (g_sbusWriteFailed.load(std::memory_order_acquire)) {
-        AbandonLimitInput();
+        AbandonLimitInput(SbusFailureCause());
         return;
     }
     QApplication::beep();
@@ -156,8 +162,9 @@ bool CorvanDlg::StopLimitInputReporting() {
     try {
         StopLimitInput();
         return true;
-    } catch (const CTX8::ConnectionError&) {
-        ShowMessage(IDS_ADAPTER_FAULT, Prompter::Icon::Error);
+    } catch (const CTX8::ConnectionError& e) {
+        if (e.cause().kind == LinkCause::Kind::Unplugged) LoseAdapter();
+        ShowMessage(IDS_ADAPTER_FAULT, Prompter::Icon::Error, Prompter::Buttons::Ok, LinkCauseDetails(e.cause()));
         return false;
     }
 }
@@ -168,13 +175,23 @@ void CorvanDlg::StopRefusedLimitInput() {
     if (m_limitInput != 0) StopLimitInputReporting();
 }
 
-void CorvanDlg::AbandonLimitInput() {
-    try {
-        StopLimitInput();
-    } catch (const CTX8::ConnectionError&) {
-        // The same failure as the one reported below.
+void CorvanDlg::AbandonLimitInput(const LinkCause& cause) {
+    if (cause.kind == LinkCause::Kind::Unplugged) {
+        // Nothing more goes to an adapter that is gone: no limit-mode frame.
+        StopSbusOutput();
+        ReleaseServoSlider();
+        LoseAdapter();
+        SetStatus(0);
+        UpdateData(false);
+    } else {
+        try {
+            StopLimitInput();
+        } catch (const CTX8::ConnectionError& e) {
+            // The same failure as the one reported below; a hang-up now closes the link.
+            if (e.cause().kind == LinkCause::Kind::Unplugged) LoseAdapter();
+        }
     }
-    ShowMessage(IDS_ADAPTER_FAULT, Prompter::Icon::Error);
+    ShowMessage(IDS_ADAPTER_FAULT, Prompter::Icon::Error, Prompter::Buttons::Ok, LinkCauseDetails(cause));
 }
 
 void CorvanDlg::PostSbusCheck(void* dialog) {
@@ -186,6 +203,6 @@ void CorvanDlg::PostSbusCheck(void* dialog) {
 void CorvanDlg::CheckSbusOutput() {
     // The adapter stopped taking frames: end limit input and say so once.
     if (m_limitInput != 0 && g_sbusWriteFailed.load(std::memory_order_acquire)) {
-        AbandonLimitInput();
+        AbandonLimitInput(SbusFailureCause());
     }
 }

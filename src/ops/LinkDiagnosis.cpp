@@ -31,6 +31,22 @@ QString ErrorText(int error) {
     return text.empty() ? QString::number(error) : QString::fromStdString(text);
 }
 
+// What the governor's silence looked like, and what to check.
+QString NoAnswerDetails(LinkCause::Seen seen) {
+    int what = IDS_DIAG_SEEN_BAD_FRAME;
+    if (seen == LinkCause::Seen::Nothing) what = IDS_DIAG_SEEN_NOTHING;
+    if (seen == LinkCause::Seen::EchoOnly) what = IDS_DIAG_SEEN_ECHO;
+    return LoadString(what) + QLatin1Char('\n') + LoadString(IDS_DIAG_NO_ANSWER_CHECK);
+}
+
+// The adapter gone: what happened, then the driver's or the system's word.
+QString UnpluggedDetails(const LinkCause& cause, const QString& port) {
+    QString text = port.isEmpty() ? LoadString(IDS_DIAG_UNPLUGGED) : LoadString(IDS_DIAG_UNPLUGGED_PORT).arg(port);
+    if (port.isEmpty() && cause.status != FT_OK) text += QLatin1Char('\n') + LoadString(IDS_DIAG_SYSTEM_SAYS).arg(Status(cause.status));
+    if (!port.isEmpty() && cause.error != 0) text += QLatin1Char('\n') + LoadString(IDS_DIAG_SYSTEM_SAYS).arg(ErrorText(cause.error));
+    return text + QLatin1Char('\n') + LoadString(IDS_DIAG_RECONNECT_HINT);
+}
+
 }  // namespace
 
 QString LinkCauseDetails(const LinkCause& cause) {
@@ -62,6 +78,9 @@ QString LinkCauseDetails(const LinkCause& cause) {
                         ? LoadString(IDS_DIAG_PORT_DENIED_FOLDER).arg(port)
                         : LoadString(IDS_DIAG_PORT_DENIED_HINT).arg(QString::fromStdString(cause.group)));
         case LinkCause::Kind::PortBusy:
+            if (!cause.holder.empty()) {
+                return LoadString(IDS_DIAG_PORT_BUSY_BY).arg(port, QString::fromLocal8Bit(cause.holder.c_str()));
+            }
             return LoadString(IDS_DIAG_PORT_BUSY).arg(port);
         case LinkCause::Kind::NotSerialPort:
             return LoadString(IDS_DIAG_NOT_SERIAL).arg(port);
@@ -71,6 +90,12 @@ QString LinkCauseDetails(const LinkCause& cause) {
             return LoadString(IDS_DIAG_PORT_FAILED).arg(port, call, ErrorText(cause.error));
         case LinkCause::Kind::PortUnsupported:
             return LoadString(IDS_DIAG_PORT_UNSUPPORTED).arg(port);
+        case LinkCause::Kind::LineRefused:
+            return LoadString(IDS_DIAG_LINE_REFUSED).arg(port, call);
+        case LinkCause::Kind::Unplugged:
+            return UnpluggedDetails(cause, port);
+        case LinkCause::Kind::NoAnswer:
+            return NoAnswerDetails(cause.seen);
         case LinkCause::Kind::Unknown:
             break;
     }
@@ -79,16 +104,21 @@ QString LinkCauseDetails(const LinkCause& cause) {
 
 QString LinkChoiceDetails(const LinkChoice& choice) {
     QStringList parts;
-    if (choice.d2xxTried) parts << LinkCauseDetails(choice.d2xx);
+    // Where the system's own serial driver was the way tried, a D2XX library
+    // that is not there is a remark after what the ports said, not the cause.
+    const bool libraryRemark =
+        choice.portsSearched && choice.libraryMissing && choice.d2xx.kind == LinkCause::Kind::LibraryMissing;
+    if (choice.d2xxTried && !libraryRemark) parts << LinkCauseDetails(choice.d2xx);
     if (choice.portsSearched && choice.ports.empty()) {
-        parts << LoadString(IDS_DIAG_NO_FTDI_PORT);
+        parts << LoadString(libraryRemark ? IDS_DIAG_NO_FTDI_PORT_ALONE : IDS_DIAG_NO_FTDI_PORT);
     } else if (choice.portsSearched) {
-        QStringList ports{LoadString(IDS_DIAG_FTDI_PORTS_TRIED)};
+        QStringList ports{LoadString(libraryRemark ? IDS_DIAG_FTDI_PORTS_TRIED_ALONE : IDS_DIAG_FTDI_PORTS_TRIED)};
         for (const LinkCause& port : choice.ports) ports << LinkCauseDetails(port);
         parts << ports.join(QLatin1Char('\n'));
     } else {
         for (const LinkCause& port : choice.ports) parts << LinkCauseDetails(port);  // the port of --port
     }
+    if (libraryRemark) parts << LoadString(IDS_DIAG_LIBRARY_REMARK).arg(QLatin1String(D2xxLibraryFileName()));
     parts.removeAll(QString());
     return parts.join(QStringLiteral("\n\n"));
 }

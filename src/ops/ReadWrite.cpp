@@ -28,25 +28,35 @@ public:
 }  // namespace
 
 void CorvanDlg::RunLinkOperation(int ioError, const std::function<void()>& operation) {
+    // A hang-up closes the link before the message shows, so that the status
+    // says so and the next operation opens the link again.
+    const auto lost = [this](const LinkCause& cause) {
+        if (cause.kind == LinkCause::Kind::Unplugged) LoseAdapter();
+    };
     try {
         operation();
     } catch (const CompatibilityError&) {
         ShowMessage(IDS_INCOMPATIBLE, Prompter::Icon::Error);
     } catch (const CTX8::OpenError& e) {
+        lost(e.cause());
         ShowMessage(IDS_NO_ADAPTER, Prompter::Icon::Error, Prompter::Buttons::Ok, LinkCauseDetails(e.cause()));
     } catch (const CTX8::ReadError& e) {
+        lost(e.cause());
         ShowMessage(ioError, Prompter::Icon::Error, Prompter::Buttons::Ok, LinkCauseDetails(e.cause()));
     } catch (const VerificationFailed& e) {
         ShowMessage(ioError, Prompter::Icon::Error, Prompter::Buttons::Ok, e.details);
     } catch (const CTX8::WriteError& e) {
+        lost(e.cause());
         ShowMessage(ioError, Prompter::Icon::Error, Prompter::Buttons::Ok, LinkCauseDetails(e.cause()));
     } catch (const CTX8::ConnectionError& e) {
+        lost(e.cause());
         ShowMessage(IDS_ADAPTER_FAULT, Prompter::Icon::Error, Prompter::Buttons::Ok, LinkCauseDetails(e.cause()));
     }
 }
 
 void CorvanDlg::OnRead() {
     const WaitCursor wait;
+    if (!ConnectAdapter()) return;  // the window and its values stay as they are
     RunLinkOperation(IDS_READ_ERROR, [this] {
         if (m_limitInput != 0) StopLimitInput();
         std::array<unsigned char, kPreambleSize> preamble;
@@ -74,6 +84,7 @@ bool CorvanDlg::OnWrite() {
     work.SetGovernorGain(static_cast<std::uint8_t>(std::clamp(m_governorGain, 0, 255)));
 
     // The copy comes before anything goes on the line; without it, only if the user says so.
+    if (!ConnectAdapter()) return false;  // nothing is backed up or sent then
     if (!BackUpGovernor()) return false;
 
     const WaitCursor wait;

@@ -3,6 +3,7 @@
 #include <exception>
 #include <mutex>
 
+#include "link/CTX8.h"
 #include "link/Link.h"
 
 std::array<std::atomic<std::uint16_t>, kSbusChannelCount> g_sbusChannels{};
@@ -19,6 +20,9 @@ struct FailureHandler {
 };
 std::mutex g_failureLock;
 FailureHandler g_failure;
+// Written by the timer's thread before it sets g_sbusWriteFailed (release),
+// read by the window's after it saw it set (acquire).
+LinkCause g_failureCause;
 
 FailureHandler CurrentFailureHandler() {
     const std::lock_guard lock(g_failureLock);
@@ -31,6 +35,8 @@ void SetSbusFailureHandler(SbusFailureHandler handler, void* context) {
     const std::lock_guard lock(g_failureLock);
     g_failure = {handler, context};
 }
+
+const LinkCause& SbusFailureCause() { return g_failureCause; }
 
 void SetSbusChannel(int index, int value) {
     if (index >= 0 && index < static_cast<int>(kSbusChannelCount)) {
@@ -61,7 +67,9 @@ void TAVRIN_TIMER_CALLBACK SbusTimerProc(unsigned int, unsigned int, std::uintpt
     PackSbusFrame(g_sbusChannels, g_sbusFrame);
     try {
         TheLink().Write(g_sbusFrame.data(), g_sbusFrame.size());
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        const auto* link = dynamic_cast<const CTX8::ConnectionError*>(&e);
+        g_failureCause = link != nullptr ? link->cause() : LinkCause{};
         g_sbusWriteFailed.store(true, std::memory_order_release);
         if (const FailureHandler told = CurrentFailureHandler(); told.handler != nullptr) told.handler(told.context);
     }

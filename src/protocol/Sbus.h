@@ -32,6 +32,10 @@ void PackSbusFrame(const std::array<std::atomic<std::uint16_t>, kSbusChannelCoun
 // out); from then on the callback sends nothing until the window, which picks
 // the flag up and ends limit input, clears it for the next start.
 extern std::atomic<bool> g_sbusWriteFailed;
+struct LinkCause;
+// Why that frame could not be written; read only once g_sbusWriteFailed was
+// seen set, and before it is cleared.
+const LinkCause& SbusFailureCause();
 
 // Told once, on the timer's thread, when a frame could not be written, so that
 // the window need not look for it: `handler(context)`. Set before the timer

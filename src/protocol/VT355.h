@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/CTX8.h"
 #include "link/ComDevice.h"
 #include "protocol/Frames.h"
 #include "settings/SettingsImage.h"
@@ -35,6 +36,9 @@ public:
     // Takes an answer that passed the marker and check-rule tests into
     // m_deviceImage: bytes 1..83 (model code, ID, checksum and data).
     void StoreAnswer(const ReadoutAnswer& answer);
+    // What came instead of an answer to the last read-out frame: nothing,
+    // only that frame's echo, or bytes that failed the answer's checks.
+    LinkCause::Seen SeenInstead(const ReadoutAnswer& answer) const;
 
     // Transactions; each throws a link exception or CompatibilityError.
     void ReadOut(bool useId);

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "link/CTX8.h"
 #include "link/CompatibilityError.h"
 #include "platform/Sleep.h"
@@ -9,6 +11,18 @@ constexpr unsigned long kPageGapMs = 100;
 constexpr int kPageCount = 9;
 
 }  // namespace
+
+LinkCause::Seen VT355::SeenInstead(const ReadoutAnswer& answer) const {
+    // Bytes that never arrived are still 0; the echo is the frame as it went.
+    const auto begin = answer.bytes.begin();
+    const auto zero = [](std::uint8_t b) { return b == 0; };
+    if (std::all_of(begin, answer.bytes.end(), zero)) return LinkCause::Seen::Nothing;
+    if (std::equal(m_frame.bytes.begin(), m_frame.bytes.end(), begin) &&
+        std::all_of(begin + CommandFrame::kSize, answer.bytes.end(), zero)) {
+        return LinkCause::Seen::EchoOnly;
+    }
+    return LinkCause::Seen::BadFrame;
+}
 
 void VT355::ReadOut(bool useId) {
     ReadoutAnswer answer;  // bytes that never arrive read as 0
@@ -25,7 +39,10 @@ void VT355::ReadOut(bool useId) {
 
     m_device->Read(answer.bytes.data(), ReadoutAnswer::kSize);
     if (!answer.MarkerOk() || !answer.CheckRuleHolds()) {
-        throw CTX8::ReadError();
+        LinkCause cause;
+        cause.kind = LinkCause::Kind::NoAnswer;
+        cause.seen = SeenInstead(answer);
+        throw CTX8::ReadError(cause);
     }
     StoreAnswer(answer);
     if (m_deviceImage.modelCode() != kModelCode) {

@@ -9,6 +9,7 @@
 #include "app/DialogFixture.h"
 #include "app/Language.h"
 #include "link/CTX8.h"
+#include "link/LinkChoice.h"
 #include "ops/LinkDiagnosis.h"
 #include "platform/SystemText.h"
 
@@ -126,18 +127,90 @@ TEST(Diagnosis, DeniedPortHintIsACommandThatWorks) {
     EXPECT_TRUE(byFolder.contains(QLatin1String("namei -l /home/u/private/ttyV0"))) << byFolder.toStdString();
 }
 
+// The details of each way the link fails after it was open, and of a port
+// that is held or refused: what happened, in words, and what to do.
+TEST(Diagnosis, FailuresAfterTheOpenSayWhatHappened) {
+    const auto cause = [](LinkCause::Kind kind, auto&& fill) {
+        LinkCause c;
+        c.kind = kind;
+        fill(c);
+        return c;
+    };
+    const struct {
+        const char* name;
+        LinkCause cause;
+        std::vector<QString> contains;
+        std::vector<QString> lacks;
+    } cases[] = {
+        {"D2XX unplugged",
+         cause(LinkCause::Kind::Unplugged, [](LinkCause& c) { c.call = "FT_Read"; c.status = FT_IO_ERROR; }),
+         {LoadString(IDS_DIAG_UNPLUGGED), QStringLiteral("FT_IO_ERROR (4)"), LoadString(IDS_DIAG_RECONNECT_HINT)},
+         {QStringLiteral("FT_Read")}},
+        {"serial port hung up",
+         cause(LinkCause::Kind::Unplugged, [](LinkCause& c) { c.call = "read"; c.error = EIO; c.port = "/dev/ttyUSB0"; }),
+         {LoadString(IDS_DIAG_UNPLUGGED_PORT).arg(QStringLiteral("/dev/ttyUSB0")),
+          LoadString(IDS_DIAG_SYSTEM_SAYS).arg(QString::fromStdString(platform::SystemErrorText(EIO)))},
+         {QStringLiteral("read"), QStringLiteral("POLLHUP")}},
+        {"nothing came back", cause(LinkCause::Kind::NoAnswer, [](LinkCause& c) { c.seen = LinkCause::Seen::Nothing; }),
+         {LoadString(IDS_DIAG_SEEN_NOTHING), LoadString(IDS_DIAG_NO_ANSWER_CHECK)}, {}},
+        {"echo only", cause(LinkCause::Kind::NoAnswer, [](LinkCause& c) { c.seen = LinkCause::Seen::EchoOnly; }),
+         {LoadString(IDS_DIAG_SEEN_ECHO), LoadString(IDS_DIAG_NO_ANSWER_CHECK)}, {}},
+        {"bad frame", cause(LinkCause::Kind::NoAnswer, [](LinkCause& c) { c.seen = LinkCause::Seen::BadFrame; }),
+         {LoadString(IDS_DIAG_SEEN_BAD_FRAME), LoadString(IDS_DIAG_NO_ANSWER_CHECK)}, {}},
+        {"busy, holder known",
+         cause(LinkCause::Kind::PortBusy, [](LinkCause& c) { c.port = "/dev/ttyUSB0"; c.holder = "octoprint (pid 812)"; }),
+         {LoadString(IDS_DIAG_PORT_BUSY_BY).arg(QStringLiteral("/dev/ttyUSB0"), QStringLiteral("octoprint (pid 812)"))}, {}},
+        {"line flag refused",
+         cause(LinkCause::Kind::LineRefused, [](LinkCause& c) { c.port = "/dev/ttyUSB0"; c.call = "CMSPAR"; }),
+         {LoadString(IDS_DIAG_LINE_REFUSED).arg(QStringLiteral("/dev/ttyUSB0"), QStringLiteral("CMSPAR"))}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString details = LinkCauseDetails(c.cause);
+        for (const QString& text : c.contains) EXPECT_TRUE(details.contains(text)) << details.toStdString();
+        for (const QString& text : c.lacks) EXPECT_FALSE(details.contains(text)) << details.toStdString();
+    }
+}
+
+// On a system with its own serial driver a missing D2XX library is a remark
+// after what the serial ports said; where no other way exists it is the cause.
+TEST(Diagnosis, MissingLibraryIsARemarkWhenTheSerialPortsWereTried) {
+    LinkChoice choice;
+    choice.d2xxTried = true;
+    choice.libraryMissing = true;
+    choice.d2xx.kind = LinkCause::Kind::LibraryMissing;
+    const QString library = QLatin1String(D2xxLibraryFileName());
+    const QString missing = LoadString(IDS_DIAG_LIBRARY_MISSING).arg(library);
+    const QString remark = LoadString(IDS_DIAG_LIBRARY_REMARK).arg(library);
+    EXPECT_TRUE(LinkChoiceDetails(choice).startsWith(missing)) << "no other way: the library is the cause";
+
+    choice.portsSearched = true;
+    EXPECT_EQ(LinkChoiceDetails(choice), LoadString(IDS_DIAG_NO_FTDI_PORT_ALONE) + QStringLiteral("\n\n") + remark);
+    LinkCause busy;
+    busy.kind = LinkCause::Kind::PortBusy;
+    busy.port = "/dev/ttyUSB0";
+    busy.holder = "minicom (pid 77)";
+    choice.ports = {busy};
+    const QString details = LinkChoiceDetails(choice);
+    EXPECT_TRUE(details.startsWith(LoadString(IDS_DIAG_FTDI_PORTS_TRIED_ALONE))) << details.toStdString();
+    EXPECT_TRUE(details.contains(QStringLiteral("minicom (pid 77)")));
+    EXPECT_TRUE(details.endsWith(remark));
+    EXPECT_FALSE(details.contains(missing));
+}
+
 class DiagnosisDuringRead : public DialogFixture {};
 
-TEST_F(DiagnosisDuringRead, FailingCallIsNamedBesideItsMessage) {
+// The driver's I/O error after the open is the adapter going away: said so
+// beside the operation's usual message, with the driver's status.
+TEST_F(DiagnosisDuringRead, AdapterGoingAwayIsSaidBesideItsMessage) {
     const struct {
         const char* name;
         int fault;
         int message;
-        const char* call;
     } cases[] = {
-        {"purge", GOVSIM_FAULT_PURGE_FAILS, IDS_ADAPTER_FAULT, "FT_Purge"},
-        {"read", GOVSIM_FAULT_READ_FAILS, IDS_READ_ERROR, "FT_Read"},
-        {"write", GOVSIM_FAULT_WRITE_FAILS, IDS_READ_ERROR, "FT_Write"},
+        {"purge", GOVSIM_FAULT_PURGE_FAILS, IDS_ADAPTER_FAULT},
+        {"read", GOVSIM_FAULT_READ_FAILS, IDS_READ_ERROR},
+        {"write", GOVSIM_FAULT_WRITE_FAILS, IDS_READ_ERROR},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -145,9 +218,19 @@ TEST_F(DiagnosisDuringRead, FailingCallIsNamedBesideItsMessage) {
         govsim_set_fault(c.fault, 1);
         Click(IDC_READ);
         ASSERT_EQ(prompter_.Texts(), std::vector<QString>{LoadString(c.message)});
-        EXPECT_TRUE(prompter_.shown[0].details.contains(QLatin1String(c.call)));
+        EXPECT_TRUE(prompter_.shown[0].details.contains(LoadString(IDS_DIAG_UNPLUGGED)));
         EXPECT_TRUE(prompter_.shown[0].details.contains(QLatin1String("FT_IO_ERROR (4)")));
     }
+}
+
+// An unpowered governor: the read error says only the echo came, and what to check.
+TEST_F(DiagnosisDuringRead, SilentGovernorSaysWhatWasSeenAndWhatToCheck) {
+    OpenWindow();
+    govsim_set_fault(GOVSIM_FAULT_GOVERNOR_ABSENT, 1);
+    Click(IDC_READ);
+    ASSERT_EQ(prompter_.Texts(), std::vector<QString>{LoadString(IDS_READ_ERROR)});
+    EXPECT_TRUE(prompter_.shown[0].details.contains(LoadString(IDS_DIAG_SEEN_ECHO)));
+    EXPECT_TRUE(prompter_.shown[0].details.contains(LoadString(IDS_DIAG_NO_ANSWER_CHECK)));
 }
 
 }  // namespace

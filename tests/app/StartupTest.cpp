@@ -21,7 +21,8 @@
 
 namespace {
 
-// The message, and the details naming what is missing.
+// The message, and the details naming what is missing; nobody answers, which
+// is Exit.
 void ExpectEndsBeforeTheWindowWith(int stringId, const QString& inDetails) {
     ScriptedPrompter prompter;
     CorvanDlg dlg;
@@ -31,25 +32,30 @@ void ExpectEndsBeforeTheWindowWith(int stringId, const QString& inDetails) {
     ASSERT_EQ(prompter.shown.size(), 1u);
     EXPECT_EQ(prompter.shown[0].text, LoadString(stringId));
     EXPECT_EQ(prompter.shown[0].icon, Prompter::Icon::Error);
-    EXPECT_EQ(prompter.shown[0].buttons, Prompter::Buttons::Ok);
+    EXPECT_EQ(prompter.shown[0].buttons, Prompter::Buttons::RetryContinueExit);
     EXPECT_TRUE(prompter.shown[0].details.contains(inDetails)) << prompter.shown[0].details.toStdString();
 }
 
-TEST(StartupWithoutDriver, ShowsMessage118AndEnds) {
-    ExpectEndsBeforeTheWindowWith(IDS_NO_DRIVER, QLatin1String(D2xxLibraryFileName()));
+// "Driver not installed" only where the library is the one way to the
+// adapter; where the serial ports were searched as well, it is "not connected".
+int NoLibraryHeadline() { return SerialPortsSupported() ? IDS_NO_ADAPTER : IDS_NO_DRIVER; }
+
+TEST(StartupWithoutDriver, ShowsItsMessageAndEnds) {
+    ExpectEndsBeforeTheWindowWith(NoLibraryHeadline(), QLatin1String(D2xxLibraryFileName()));
 }
 
 #if !defined(_WIN32)
-// Without the library, the serial ports were looked for too, and the details
-// say what became of them.
-TEST(StartupWithoutDriver, DetailsNameTheSerialPortsToo) {
+// Without the library, the serial ports were looked for too: "not
+// connected", and the details say first what became of them.
+TEST(StartupWithoutDriver, DetailsNameTheSerialPortsFirst) {
     ScriptedPrompter prompter;
     CorvanDlg dlg;
     dlg.DoModal();
     ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].text, LoadString(IDS_NO_ADAPTER));
     const QString& details = prompter.shown[0].details;
-    EXPECT_TRUE(details.contains(LoadString(IDS_DIAG_NO_FTDI_PORT)) ||
-                details.contains(LoadString(IDS_DIAG_FTDI_PORTS_TRIED)))
+    EXPECT_TRUE(details.startsWith(LoadString(IDS_DIAG_NO_FTDI_PORT_ALONE)) ||
+                details.startsWith(LoadString(IDS_DIAG_FTDI_PORTS_TRIED_ALONE)))
         << details.toStdString();
 }
 
@@ -80,8 +86,8 @@ TEST(StartupWithoutDriver, FtdiSerialPortServesInstead) {
 }
 #endif
 
-TEST(StartupWithPartialDriver, ShowsMessage118NamingTheMissingEntryPoint) {
-    ExpectEndsBeforeTheWindowWith(IDS_NO_DRIVER, QStringLiteral("FT_SetChars"));
+TEST(StartupWithPartialDriver, ShowsItsMessageNamingTheMissingEntryPoint) {
+    ExpectEndsBeforeTheWindowWith(NoLibraryHeadline(), QStringLiteral("FT_SetChars"));
 }
 
 TEST(StartupWithoutAdapter, ShowsMessage119AndEnds) {

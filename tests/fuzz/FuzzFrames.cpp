@@ -23,6 +23,7 @@ public:
     void Close() noexcept override {}
     void Read(unsigned char*, unsigned long) override {}
     void Purge() override {}
+    bool IsOpen() const override { return true; }
     void Write(const unsigned char* data, unsigned long count) override { sent.assign(data, data + count); }
     std::vector<std::uint8_t> sent;
 };

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "link/Adapters.h"
+#include "link/Link.h"
+#include "link/LinkChoice.h"
 #include "support/Hex.h"
 #include "support/SimFixture.h"
 
@@ -90,6 +94,76 @@ TEST_F(CTX8Link, DriverErrorsBecomeReadAndWriteErrors) {
     EXPECT_THROW(link_.Write(&byte, 1), CTX8::WriteError);
 }
 
+// An adapter unplugged under an open handle: the call in progress fails as
+// Unplugged and closes the handle; while the adapter is away the next call
+// says it is not found; plugged in again, the next call opens it anew.
+TEST_F(CTX8Link, UnplugClosesTheHandleAndTheNextCallReconnects) {
+    enum class Op { Read, Write, Purge };
+    struct Case {
+        const char* name;
+        Op op;
+        const char* call;
+    };
+    const Case cases[] = {{"read", Op::Read, "FT_Read"}, {"write", Op::Write, "FT_Write"}, {"purge", Op::Purge, "FT_Purge"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        govsim_reset();
+        link_.Close();
+        OpenLink();
+        unsigned char byte = 0x55;
+        const auto run = [&] {
+            if (c.op == Op::Read) link_.Read(&byte, 1);
+            if (c.op == Op::Write) link_.Write(&byte, 1);
+            if (c.op == Op::Purge) link_.Purge();
+        };
+        govsim_set_present(0);
+        try {
+            run();
+            ADD_FAILURE() << "no failure";
+        } catch (const CTX8::ConnectionError& e) {
+            EXPECT_EQ(e.cause().kind, LinkCause::Kind::Unplugged);
+            EXPECT_STREQ(e.cause().call, c.call);
+            EXPECT_EQ(e.cause().status, FT_IO_ERROR);
+            EXPECT_EQ(c.op == Op::Read, dynamic_cast<const CTX8::ReadError*>(&e) != nullptr);
+            EXPECT_EQ(c.op == Op::Write, dynamic_cast<const CTX8::WriteError*>(&e) != nullptr);
+        }
+        EXPECT_FALSE(link_.IsOpen());
+        EXPECT_EQ(govsim_is_open(), 0) << "the dead handle was let go";
+
+        try {
+            run();
+            ADD_FAILURE() << "opened while unplugged";
+        } catch (const CTX8::OpenError& e) {
+            EXPECT_EQ(e.cause().kind, LinkCause::Kind::NoDevice);
+        }
+
+        govsim_set_present(1);
+        EXPECT_NO_THROW(run());
+        EXPECT_TRUE(link_.IsOpen());
+        EXPECT_EQ(govsim_is_open(), 1);
+    }
+}
+
+// A status that does not mean the device went away keeps the handle, and a
+// closed link is not opened behind the caller's back.
+TEST_F(CTX8Link, OtherFailuresAndCloseDoNotReconnect) {
+    OpenLink();
+    unsigned char byte = 0;
+    govsim_set_fault(GOVSIM_FAULT_READ_FAILS, 1);
+    try {
+        link_.Read(&byte, 1);
+        ADD_FAILURE() << "no failure";
+    } catch (const CTX8::ReadError& e) {
+        EXPECT_EQ(e.cause().kind, LinkCause::Kind::Unplugged) << "FT_IO_ERROR after an open";
+    }
+    govsim_set_fault(GOVSIM_FAULT_READ_FAILS, 0);
+    EXPECT_NO_THROW(link_.Read(&byte, 1)) << "reconnected";
+    link_.Close();
+    govsim_clear_log();
+    EXPECT_THROW(link_.Read(&byte, 1), CTX8::ReadError);
+    EXPECT_FALSE(SimCalled("FT_Open"));
+}
+
 TEST(CTX8Unbound, EveryOperationFailsWithItsOwnError) {
     CTX8 link;
     unsigned char byte = 0;
@@ -104,6 +178,46 @@ TEST(CTX8Unbound, ProcessLinkStartsUnbound) {
     EXPECT_EQ(g_adapter.m_driver.m_module, nullptr);
     EXPECT_EQ(g_adapter.m_driver.FT_Write, nullptr);
     EXPECT_EQ(g_adapter.m_driver.FT_GetLibraryVersion, nullptr);
+}
+
+// (After the tests of the unbound process link: this binds it.)
+// Every D2XX device is listed with its description and serial number; one
+// chosen by its serial number is opened by it.
+TEST(Adapters, D2xxDevicesAreListedAndOpenedBySerialNumber) {
+    const std::filesystem::path noSysfs = "/nonexistent-tavrin-root";
+    govsim_reset();
+    govsim_set_devices(2);
+    const std::vector<AdapterInfo> adapters = ListAdapters(noSysfs);
+    ASSERT_EQ(adapters.size(), 2u);
+    for (std::size_t i = 0; i < adapters.size(); ++i) {
+        EXPECT_EQ(adapters[i].way, AdapterInfo::Way::D2xx);
+        EXPECT_EQ(adapters[i].description, "ZDA-4");
+        EXPECT_EQ(adapters[i].path, "");
+    }
+    EXPECT_EQ(adapters[0].serialNumber, "GS000001");
+    EXPECT_EQ(adapters[1].serialNumber, "GS000002");
+    EXPECT_EQ(adapters[1].Key(), "GS000002");
+    EXPECT_TRUE(AdapterPresent(noSysfs));
+
+    govsim_clear_log();
+    const LinkChoice choice = OpenLink(LinkRequest{std::string(), "GS000002", noSysfs});
+    EXPECT_EQ(choice.link, &g_adapter);
+    EXPECT_EQ(choice.connected.serialNumber, "GS000002");
+    EXPECT_TRUE(SimCalled("FT_OpenEx"));
+    EXPECT_FALSE(SimCalled("FT_Open"));
+    // Another choice while the first is open: it is let go for the second.
+    const LinkChoice other = OpenLink(LinkRequest{std::string(), "GS000001", noSysfs});
+    EXPECT_EQ(other.link, &g_adapter);
+    EXPECT_EQ(other.connected.serialNumber, "GS000001");
+    EXPECT_STREQ(g_adapter.SerialNumber(), "GS000001");
+    g_adapter.Close();
+    g_adapter.SetSerialNumber(std::string());
+    UseLink(g_adapter);
+
+    govsim_set_present(0);
+    EXPECT_FALSE(AdapterPresent(noSysfs));
+    EXPECT_TRUE(ListAdapters(noSysfs).empty());
+    govsim_reset();
 }
 
 }  // namespace

@@ -6,10 +6,12 @@
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -17,6 +19,7 @@
 #include <thread>
 
 #include "govsim.h"
+#include "link/Adapters.h"
 #include "link/Link.h"
 #include "link/LinkChoice.h"
 #include "link/SerialLine.h"
@@ -58,10 +61,40 @@ protected:
         return {};
     }
 
+    // A read-out over the port under test.
+    void governor_reads() {
+        VT355 governor(&port_);
+        governor.ReadOut(true);
+    }
+
     std::string path_;
     SerialPort port_;
     RecordedSleeps sleeps_;
 };
+
+// A child process that holds `path` open until killed; -1 when it could not.
+pid_t HoldInChild(const std::string& path) {
+    int ready[2];
+    if (::pipe(ready) != 0) return -1;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY);
+        const char byte = fd >= 0 ? 'y' : 'n';
+        static_cast<void>(::write(ready[1], &byte, 1));
+        ::pause();
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    const bool held = ::read(ready[0], &byte, 1) == 1 && byte == 'y';
+    ::close(ready[0]);
+    if (!held) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        return -1;
+    }
+    return child;
+}
 
 // The line as asked of the driver, from any settings a port may have had.
 TEST(SerialLine, Is100000Baud8E2RawWithoutFlowControl) {
@@ -87,6 +120,10 @@ TEST(SerialLine, Is100000Baud8E2RawWithoutFlowControl) {
         EXPECT_EQ(t.c_iflag & (ICRNL | IXON | IXOFF | ISTRIP | INLCR | IGNCR | PARMRK), 0u);
         EXPECT_EQ(t.c_cc[VMIN], 0);
         EXPECT_EQ(t.c_cc[VTIME], 0);
+        EXPECT_EQ(t.c_cflag & CMSPAR, 0u) << "no mark/space parity left from before";
+#ifdef ADDRB
+        EXPECT_EQ(t.c_cflag & ADDRB, 0u);
+#endif
     }
 }
 
@@ -153,10 +190,51 @@ TEST_F(SerialPortTest, OtherEndVanishingMidReadIsAReadError) {
         port_.Read(buffer.data(), buffer.size());
         ADD_FAILURE() << "a hang-up read as a time-out";
     } catch (const CTX8::ReadError& e) {
-        EXPECT_EQ(e.cause().kind, Kind::PortCallFailed);
+        EXPECT_EQ(e.cause().kind, Kind::Unplugged);
         EXPECT_EQ(e.cause().port, path_);
     }
     unplug.join();
+    EXPECT_FALSE(port_.IsOpen()) << "a port that hung up is closed";
+}
+
+// The adapter unplugged and plugged in again behind a stable link (as udev's
+// /dev/serial/by-id): the call in progress fails as Unplugged, and the next
+// one opens the same link again, which now leads to a new node.
+TEST_F(SerialPortTest, UnplugDuringReadOrWriteReconnectsThroughTheSameLink) {
+    const std::string link = fs::temp_directory_path() / ("tavrin-by-id-" + std::to_string(::getpid()));
+    for (const bool reading : {true, false}) {
+        SCOPED_TRACE(reading ? "read" : "write");
+        char path[128] = {};
+        ASSERT_EQ(govsim_pty_replug(path, sizeof path), 0);
+        ASSERT_EQ(govsim_pty_set_link(link.c_str()), 0);
+        port_.SetPath(link);
+        ASSERT_NO_THROW(port_.Open());
+        const std::string before = fs::read_symlink(link);
+        govsim_pty_unplug();
+        EXPECT_FALSE(fs::exists(fs::symlink_status(link))) << "the link goes with the adapter";
+        std::vector<unsigned char> buffer(17, 0x55);
+        try {
+            if (reading) port_.Read(buffer.data(), buffer.size());
+            else port_.Write(buffer.data(), buffer.size());
+            ADD_FAILURE() << "a hang-up went unnoticed";
+        } catch (const CTX8::ConnectionError& e) {
+            EXPECT_EQ(e.cause().kind, Kind::Unplugged);
+            EXPECT_EQ(e.cause().port, link);
+        }
+        EXPECT_FALSE(port_.IsOpen());
+        EXPECT_THROW(governor_reads(), CTX8::OpenError) << "still unplugged";
+
+        // The old node's number taken meanwhile, as another device may take ttyUSB0.
+        const int squatter = ::posix_openpt(O_RDWR | O_NOCTTY);
+        ASSERT_EQ(govsim_pty_replug(path, sizeof path), 0);
+        EXPECT_NE(fs::read_symlink(link).string(), before);
+        VT355 governor(&port_);
+        ASSERT_NO_THROW(governor.ReadOut(true));
+        EXPECT_EQ(governor.m_deviceImage.deviceId(), 0x1234);
+        port_.Close();
+        ::close(squatter);
+    }
+    govsim_pty_set_link(nullptr);
 }
 
 TEST_F(SerialPortTest, PortHeldByAnotherIsInUse) {
@@ -166,6 +244,106 @@ TEST_F(SerialPortTest, PortHeldByAnotherIsInUse) {
     EXPECT_EQ(cause.port, path_);
     port_.Close();
     EXPECT_NO_THROW(port_.Open()) << "the lock goes with the close";
+}
+
+// Another process holding the port open (as a printer's host software or a
+// terminal program would): refused before it is even opened, naming it.
+TEST_F(SerialPortTest, PortAnotherProcessHoldsIsRefusedNamingIt) {
+    const pid_t child = HoldInChild(path_);
+    ASSERT_GT(child, 0);
+    const LinkCause cause = OpenCause(path_);
+    EXPECT_EQ(cause.kind, Kind::PortBusy);
+    EXPECT_EQ(cause.holder, "sim_tests (pid " + std::to_string(child) + ")");
+    EXPECT_EQ(PortHolder(path_), cause.holder);
+
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    EXPECT_EQ(PortHolder(path_), "");
+    EXPECT_NO_THROW(port_.Open()) << "free again";
+}
+
+// Root passes through another's exclusive mode: Tavrin asks first, keeps
+// out, and leaves the mode as it was. (The holder here is this process, which
+// the search for holders passes over, so only the exclusive mode tells.)
+TEST_F(SerialPortTest, ExclusivePortIsBusyEvenForRootAndStaysExclusive) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root opens an exclusive port";
+    const int other = ::open(path_.c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::ioctl(other, TIOCEXCL), 0);
+    const LinkCause cause = OpenCause(path_);
+    EXPECT_EQ(cause.kind, Kind::PortBusy);
+    int exclusive = 0;
+    ASSERT_EQ(::ioctl(other, TIOCGEXCL, &exclusive), 0);
+    EXPECT_NE(exclusive, 0) << "another's exclusive mode was cleared";
+    ::close(other);
+}
+
+// The port is left as it was found: what another user set (here a terminal's
+// cooked mode with mark/space parity) comes back at Close, and while open the
+// line is exactly 8E2, without CMSPAR.
+TEST_F(SerialPortTest, LineSettingsAreGivenBackAtClose) {
+    const int other = ::open(path_.c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(other, 0);
+    termios2 before{};
+    ASSERT_EQ(::ioctl(other, TCGETS2, &before), 0);
+    before.c_lflag |= ICANON | ECHO;
+    before.c_iflag |= ICRNL;
+    before.c_oflag |= OPOST;
+    before.c_cflag |= CMSPAR;
+    before.c_cflag = (before.c_cflag & ~CBAUD) | BOTHER;
+    before.c_ispeed = before.c_ospeed = 9600;
+    ASSERT_EQ(::ioctl(other, TCSETS2, &before), 0);
+    ASSERT_EQ(::ioctl(other, TCGETS2, &before), 0);
+    ASSERT_NE(before.c_cflag & CMSPAR, 0u) << "the terminal kept mark/space parity";
+
+    ASSERT_NO_THROW(port_.Open());
+    termios2 open{};
+    ASSERT_EQ(::ioctl(other, TCGETS2, &open), 0);
+    EXPECT_EQ(open.c_cflag & CMSPAR, 0u);
+    EXPECT_EQ(open.c_lflag & ICANON, 0u);
+    EXPECT_EQ(open.c_ospeed, 100000u);
+
+    port_.Close();
+    termios2 after{};
+    ASSERT_EQ(::ioctl(other, TCGETS2, &after), 0);
+    ::close(other);
+    EXPECT_EQ(after.c_lflag, before.c_lflag);
+    EXPECT_EQ(after.c_iflag, before.c_iflag);
+    EXPECT_EQ(after.c_oflag, before.c_oflag);
+    EXPECT_EQ(after.c_cflag, before.c_cflag);
+    EXPECT_EQ(after.c_ospeed, 9600u);
+}
+
+// The read-back: each setting a driver may drop without complaint is named.
+TEST(SerialLine, ReadBackNamesTheFirstSettingThePortDidNotKeep) {
+    termios2 good{};
+    MakeSerialLine(good);
+    EXPECT_EQ(MissingLineSetting(good, true), nullptr);
+    struct Case {
+        const char* expected;
+        std::function<void(termios2&)> spoil;
+        bool wire = true;
+    };
+    const Case cases[] = {
+        {"ospeed 100000", [](termios2& t) { t.c_ospeed = 115200; }},
+        {"ispeed 100000", [](termios2& t) { t.c_ispeed = 9600; }},
+        {"CS8", [](termios2& t) { t.c_cflag = (t.c_cflag & ~CSIZE) | CS7; }},
+        {"PARENB", [](termios2& t) { t.c_cflag &= ~PARENB; }},
+        {nullptr, [](termios2& t) { t.c_cflag &= ~PARENB; }, false},  // a pseudo-terminal has no parity
+        {"PARODD", [](termios2& t) { t.c_cflag |= PARODD; }},
+        {"CMSPAR", [](termios2& t) { t.c_cflag |= CMSPAR; }},
+        {"CSTOPB", [](termios2& t) { t.c_cflag &= ~CSTOPB; }},
+        {"CRTSCTS", [](termios2& t) { t.c_cflag |= CRTSCTS; }},
+        {"IXON", [](termios2& t) { t.c_iflag |= IXON; }},
+        {"ICANON", [](termios2& t) { t.c_lflag |= ICANON; }},
+        {"OPOST", [](termios2& t) { t.c_oflag |= OPOST; }},
+    };
+    for (const Case& c : cases) {
+        termios2 t = good;
+        c.spoil(t);
+        const char* missing = MissingLineSetting(t, c.wire);
+        EXPECT_STREQ(missing, c.expected) << (c.expected != nullptr ? c.expected : "no wire");
+    }
 }
 
 TEST_F(SerialPortTest, WhatIsNoSerialPortIsRefusedWithItsCause) {
@@ -269,6 +447,28 @@ TEST(FtdiSerialPorts, AreFoundBySysfsAndOrderedByUsbPath) {
     }
 }
 
+// FTDI serial ports are listed by path with the USB device's product and
+// serial strings, and one another process holds says by whom.
+TEST_F(SerialPortTest, SerialAdaptersAreListedWithTheirUsbStringsAndHolder) {
+    FakeSysfs sysfs;
+    sysfs.UsbPort("ttyUSB0", "usb1/1-1", "0403", "ZDA-4", "A10KXYZ9");
+    sysfs.UsbPort("ttyUSB1", "usb1/1-2", "0403");
+    fs::create_symlink(path_, sysfs.Node("ttyUSB1"));
+    ASSERT_NO_THROW(port_.Open());  // our own hold is not another's
+    std::vector<AdapterInfo> adapters = ListSerialAdapters(sysfs.root());
+    ASSERT_EQ(adapters.size(), 2u);
+    EXPECT_EQ(adapters[0].way, AdapterInfo::Way::SerialPort);
+    EXPECT_EQ(adapters[0].path, sysfs.Node("ttyUSB0"));
+    EXPECT_EQ(adapters[0].description, "ZDA-4");
+    EXPECT_EQ(adapters[0].serialNumber, "A10KXYZ9");
+    EXPECT_EQ(adapters[0].Key(), "A10KXYZ9");
+    EXPECT_EQ(adapters[1].Key(), sysfs.Node("ttyUSB1")) << "no serial number: the path";
+    EXPECT_EQ(adapters[1].busyBy, "");
+    govsim_set_present(0);  // no D2XX device: the ports alone tell
+    EXPECT_TRUE(AdapterPresent(sysfs.root()));
+    EXPECT_FALSE(AdapterPresent("/nonexistent-tavrin-root"));
+}
+
 TEST(FtdiSerialPorts, NoneWithoutASysfs) {
     EXPECT_TRUE(FindFtdiSerialPorts("/nonexistent-tavrin-root").empty());
 }
@@ -284,9 +484,9 @@ protected:
         SerialPortTest::TearDown();
     }
     // The fake sysfs with one FTDI adapter whose node is the pseudo-terminal.
-    void FtdiAdapterOnThePty() {
-        sysfs_.UsbPort("ttyUSB0", "usb1/1-2", "0403");
-        fs::create_symlink(path_, sysfs_.Node("ttyUSB0"));
+    void FtdiAdapterOnThePty(const std::string& tty = "ttyUSB1") {
+        sysfs_.UsbPort(tty, "usb1/1-2", "0403");
+        fs::create_symlink(path_, sysfs_.Node(tty));
     }
     FakeSysfs sysfs_;
 };
@@ -316,11 +516,43 @@ TEST_F(LinkChoiceTest, FtdiSerialPortServesWhenTheD2xxDeviceDoesNotOpen) {
     const LinkChoice choice = OpenLink(std::string(), sysfs_.root());
     EXPECT_EQ(choice.link, &g_serialPort);
     EXPECT_EQ(&TheLink(), &g_serialPort);
-    EXPECT_EQ(g_serialPort.Path(), sysfs_.Node("ttyUSB0"));
+    EXPECT_EQ(g_serialPort.Path(), sysfs_.Node("ttyUSB1"));
     EXPECT_EQ(choice.d2xx.kind, Kind::OpenRefused);
     VT355 governor(&TheLink());
     ASSERT_NO_THROW(governor.ReadOut(true));
     EXPECT_EQ(governor.m_deviceImage.deviceId(), 0x1234);
+}
+
+// The search passes over a port another program holds (here a terminal that
+// a child process has open) and takes the next, noting whose the first was.
+TEST_F(LinkChoiceTest, SearchSkipsAPortAnotherProgramHolds) {
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    const std::string other = ::ptsname(master);
+    const pid_t child = HoldInChild(other);
+    ASSERT_GT(child, 0);
+    sysfs_.UsbPort("ttyUSB0", "usb1/1-1", "0403");
+    fs::create_symlink(other, sysfs_.Node("ttyUSB0"));
+    FtdiAdapterOnThePty();  // ttyUSB1 at usb1/1-2
+
+    const LinkChoice choice = OpenLink(std::string(), sysfs_.root());
+    EXPECT_EQ(choice.link, &g_serialPort);
+    EXPECT_EQ(g_serialPort.Path(), sysfs_.Node("ttyUSB1"));
+    EXPECT_EQ(choice.connected.path, sysfs_.Node("ttyUSB1"));
+    ASSERT_EQ(choice.ports.size(), 1u);
+    EXPECT_EQ(choice.ports[0].kind, Kind::PortBusy);
+    EXPECT_EQ(choice.ports[0].holder, "sim_tests (pid " + std::to_string(child) + ")");
+    // Named with --port, the same port is refused for the same cause.
+    g_serialPort.Close();
+    const LinkChoice named = OpenLink(sysfs_.Node("ttyUSB0"), sysfs_.root());
+    EXPECT_EQ(named.link, nullptr);
+    ASSERT_EQ(named.ports.size(), 1u);
+    EXPECT_EQ(named.ports[0].holder, choice.ports[0].holder);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ::close(master);
 }
 
 TEST_F(LinkChoiceTest, NothingReachableNamesTheD2xxFailureAndThePortsTried) {

@@ -81,7 +81,7 @@ TEST_P(LimitCapture, SwitchingOffStopsFirstThenSays132) {
     MoveServo(1500);
     bool stoppedWhenShown = false;
     prompter_.onMessage = [&](const QString&) {
-        stoppedWhenShown = !dlg().m_limitInput && Text(IDC_STATUS).isEmpty() &&
+        stoppedWhenShown = !dlg().m_limitInput && Text(IDC_STATUS) == dlg().AdapterStateText() &&
                            Slider(IDC_SERVO_SLIDER)->value() == 1024;
     };
     Click(IDC_LIMIT_INPUT);
@@ -115,7 +115,7 @@ TEST_P(LimitCapture, FirstPointMustLieOutsideTheBand) {
         } else {
             ASSERT_EQ(prompter_.Texts(), std::vector<QString>{LoadString(IDS_OUT_OF_RANGE)});
             EXPECT_EQ(prompter_.shown[0].icon, Prompter::Icon::Error);
-            EXPECT_TRUE(Text(IDC_STATUS).isEmpty());
+            EXPECT_EQ(Text(IDC_STATUS), dlg().AdapterStateText()) << "the capture's prompt is gone";
             ExpectStopped();
         }
     }

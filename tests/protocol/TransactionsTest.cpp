@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <typeinfo>
@@ -202,11 +203,79 @@ TEST(TransactionsPurge, ReadOutEmptiesTheReceiveQueueOfAnyLinkBeforeItsFrame) {
         void Read(unsigned char*, unsigned long) override { calls.push_back("read"); }
         void Write(const unsigned char*, unsigned long) override { calls.push_back("write"); }
         void Purge() override { calls.push_back("purge"); }
+        bool IsOpen() const override { return true; }
         std::vector<std::string> calls;
     } device;
     VT355 governor(&device);
     EXPECT_THROW(governor.ReadOut(true), CTX8::ReadError);  // nothing answers
     EXPECT_EQ(device.calls, (std::vector<std::string>{"purge", "write", "read"}));
+}
+
+}  // namespace
+
+namespace {
+
+// What the governor's silence looked like, told in the read-out's error: the
+// line gave nothing, only the frame's echo, or bytes that fail the checks.
+TEST(TransactionsNoAnswer, ReadErrorSaysWhatCameInstead) {
+    enum class Echo { None, Frame, Noise };
+    struct Case {
+        const char* name;
+        Echo echo;
+        std::size_t tail;  // bytes after the echo
+        LinkCause::Seen seen;
+    };
+    const Case cases[] = {
+        {"nothing at all", Echo::None, 0, LinkCause::Seen::Nothing},
+        {"the echo only", Echo::Frame, 0, LinkCause::Seen::EchoOnly},
+        {"an answer that fails its checks", Echo::Frame, 84, LinkCause::Seen::BadFrame},
+        {"a cut-off answer", Echo::Frame, 10, LinkCause::Seen::BadFrame},
+        {"noise instead of the echo", Echo::Noise, 0, LinkCause::Seen::BadFrame},
+    };
+    // Gives back what was written, as the line's echo, and the scripted rest.
+    struct Line : ComDevice {
+        void Open() override {}
+        void Close() override {}
+        void Purge() override {}
+        bool IsOpen() const override { return true; }
+        void Write(const unsigned char* data, unsigned long count) override { sent.assign(data, data + count); }
+        void Read(unsigned char* buffer, unsigned long count) override {
+            std::vector<unsigned char> line;
+            if (echo == Echo::Frame) line = sent;
+            if (echo == Echo::Noise) line.assign(sent.size(), 0x3C);
+            line.insert(line.end(), tail, 0x5A);
+            std::copy_n(line.begin(), std::min<std::size_t>(line.size(), count), buffer);
+        }
+        Echo echo = Echo::None;
+        std::size_t tail = 0;
+        std::vector<unsigned char> sent;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Line line;
+        line.echo = c.echo;
+        line.tail = c.tail;
+        VT355 governor(&line);
+        try {
+            governor.ReadOut(true);
+            ADD_FAILURE() << "read";
+        } catch (const CTX8::ReadError& e) {
+            EXPECT_EQ(e.cause().kind, LinkCause::Kind::NoAnswer);
+            EXPECT_EQ(e.cause().seen, c.seen);
+        }
+    }
+}
+
+// The same through the simulated governor: unpowered, only the echo comes.
+TEST_F(Transactions, AbsentGovernorIsSeenAsAnEchoOnly) {
+    govsim_set_fault(GOVSIM_FAULT_GOVERNOR_ABSENT, 1);
+    try {
+        governor_.ReadOut(true);
+        ADD_FAILURE() << "read";
+    } catch (const CTX8::ReadError& e) {
+        EXPECT_EQ(e.cause().kind, LinkCause::Kind::NoAnswer);
+        EXPECT_EQ(e.cause().seen, LinkCause::Seen::EchoOnly);
+    }
 }
 
 }  // namespace

@@ -19,12 +19,16 @@ public:
     }
     ~FakeSysfs() { std::filesystem::remove_all(root_); }
 
-    // A USB serial port `tty` of the device at `usbPath` ("usb1/1-2") with `vendor`.
-    void UsbPort(const std::string& tty, const std::string& usbPath, const std::string& vendor) {
+    // A USB serial port `tty` of the device at `usbPath` ("usb1/1-2") with
+    // `vendor`, and its product and serial strings when given.
+    void UsbPort(const std::string& tty, const std::string& usbPath, const std::string& vendor,
+                 const std::string& product = std::string(), const std::string& serial = std::string()) {
         const std::filesystem::path usb = root_ / "sys/devices/pci0000:00" / usbPath;
         const std::filesystem::path port = usb / (usb.filename().string() + ":1.0") / tty;
         std::filesystem::create_directories(port);
         std::ofstream(usb / "idVendor") << vendor << "\n";
+        if (!product.empty()) std::ofstream(usb / "product") << product << "\n";
+        if (!serial.empty()) std::ofstream(usb / "serial") << serial << "\n";
         Tty(tty, port);
     }
     // A port with no USB device behind it, as a board's own UART.

@@ -14,6 +14,7 @@ public:
     void Close() override {}
     void Read(unsigned char*, unsigned long) override {}
     void Purge() override {}
+    bool IsOpen() const override { return true; }
     void Write(const unsigned char* data, unsigned long count) override {
         if (writes.size() + 1 == failOnWrite) {
             failOnWrite = 0;

@@ -1,0 +1,204 @@
+// The adapter link as the window holds it: opened at start-up or on demand,
+// closed on a hang-up, opened again by the same order, watched while absent.
+#include <QAction>
+#include <QActionGroup>
+#include <QFile>
+#include <QFileSystemWatcher>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTimer>
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "app/CorvanDlg.h"
+#include "app/UserSettings.h"
+#include "link/Link.h"
+#include "link/LinkChoice.h"
+#include "link/SerialPort.h"
+#include "ops/LinkDiagnosis.h"
+#include "res/Strings.h"
+#include "res/resource.h"
+
+namespace {
+
+// Often enough to notice an adapter within 2 s; each look is a directory
+// listing or a D2XX device count.
+constexpr int kWatchPeriodMs = 1000;
+
+// The driver missing is the headline only where nothing else could reach the
+// adapter; where the serial ports were searched too, the adapter is simply
+// not there.
+int Headline(const LinkChoice& choice) {
+    return choice.libraryMissing && !choice.portsSearched ? IDS_NO_DRIVER : IDS_NO_ADAPTER;
+}
+
+QString Local(const std::string& text) { return QString::fromStdString(text); }
+
+// "ZDA-4, serial number GS000001 (D2XX)", "/dev/ttyUSB0 (FT232R USB UART, serial number A123)".
+QString AdapterName(const AdapterInfo& info) {
+    if (info.way == AdapterInfo::Way::D2xx) {
+        if (info.description.empty() && info.serialNumber.empty()) return QStringLiteral("D2XX");
+        return info.serialNumber.empty() ? Local(info.description)
+                                         : LoadString(IDS_ADAPTER_D2XX).arg(Local(info.description), Local(info.serialNumber));
+    }
+    const QString path = QFile::decodeName(info.path.c_str());
+    if (info.description.empty() && info.serialNumber.empty()) return path;
+    if (info.serialNumber.empty()) return QStringLiteral("%1 (%2)").arg(path, Local(info.description));
+    return LoadString(IDS_ADAPTER_PORT).arg(path, Local(info.description), Local(info.serialNumber));
+}
+
+// A device node or a link to one (/dev/serial/by-id/...): there while the
+// adapter is plugged in.
+bool NodePresent(const std::string& path) {
+    std::error_code error;
+    return !path.empty() && std::filesystem::exists(path, error);
+}
+
+}  // namespace
+
+void CorvanDlg::OpenAdapter() {
+    for (;;) {
+        if (ConnectAdapterQuietly()) return;
+        const LinkChoice& choice = m_lastChoice;
+        const Prompter::Answer answer =
+            ShowMessage(Headline(choice), Prompter::Icon::Error, Prompter::Buttons::RetryContinueExit,
+                        LinkChoiceDetails(choice));
+        if (answer == Prompter::Answer::Retry) continue;
+        if (answer == Prompter::Answer::Continue) {
+            SetLinkState(LinkState::NotConnected);
+            return;
+        }
+        OnCancel();  // Exit, Esc and the close box
+        return;
+    }
+}
+
+bool CorvanDlg::ConnectAdapterQuietly() {
+    if (m_linkState == LinkState::Connected && TheLink().IsOpen()) return true;
+    TheLink().Close();  // what is left of a link that was lost
+    LinkRequest request;
+    request.port = QFile::encodeName(m_port).toStdString();
+    request.adapter = StoredAdapter().toStdString();
+    m_lastChoice = OpenLink(request);
+    if (m_lastChoice.link == nullptr) return false;
+    m_governor.m_device = m_lastChoice.link;
+    m_connected = m_lastChoice.connected;
+    SetLinkState(LinkState::Connected);
+    return true;
+}
+
+bool CorvanDlg::ConnectAdapter() {
+    if (ConnectAdapterQuietly()) return true;
+    ShowMessage(Headline(m_lastChoice), Prompter::Icon::Error, Prompter::Buttons::Ok, LinkChoiceDetails(m_lastChoice));
+    return false;
+}
+
+void CorvanDlg::LoseAdapter() {
+    TheLink().Close();
+    SetLinkState(LinkState::Unplugged);
+}
+
+void CorvanDlg::SetLinkState(LinkState state) {
+    m_linkState = state;
+    if (m_adapterWatch == nullptr) {
+        m_adapterWatch = new QTimer(this);
+        m_adapterWatch->setObjectName(QStringLiteral("adapterWatch"));
+        connect(m_adapterWatch, &QTimer::timeout, this, &CorvanDlg::WatchAdapter);
+    }
+    if (!m_adapterWatch->isActive()) m_adapterWatch->start(kWatchPeriodMs);
+    ShowStatus();
+}
+
+void CorvanDlg::WatchAdapter() {
+    if (m_limitInput != 0) return;  // the S.BUS output reports a lost adapter itself
+    if (m_linkState == LinkState::Connected) {
+        // A serial port's node goes with its adapter; a D2XX device is
+        // noticed at the next operation.
+        if (m_connected.way == AdapterInfo::Way::SerialPort) {
+            const std::string path = m_port.isEmpty() ? m_connected.path : QFile::encodeName(m_port).toStdString();
+            if (!NodePresent(path)) LoseAdapter();
+        }
+        return;
+    }
+    const bool present = m_port.isEmpty() ? AdapterPluggedIn() : NodePresent(QFile::encodeName(m_port).toStdString());
+    if (present && m_linkState != LinkState::Found) {
+        m_absentState = m_linkState;
+        SetLinkState(LinkState::Found);
+    } else if (!present && m_linkState == LinkState::Found) {
+        SetLinkState(m_absentState);
+    }
+}
+
+bool CorvanDlg::AdapterPluggedIn() {
+    if (!ListD2xxAdapters().empty()) return true;  // the library's device count
+    // Serial ports only come and go with a node in /dev: the walk through
+    // sysfs, the costly part of a look, is made again only when /dev changed
+    // (and once more after, for a node made before its sysfs entries settle).
+    // Where /dev cannot be watched, every look walks.
+    if (m_devWatch == nullptr) {
+        m_devWatch = new QFileSystemWatcher(this);
+        if (SerialPortsSupported()) m_devWatch->addPath(QStringLiteral("/dev"));
+        connect(m_devWatch, &QFileSystemWatcher::directoryChanged, this, [this] { m_serialRescans = 2; });
+    }
+    if (m_serialRescans > 0 || m_devWatch->directories().isEmpty()) {
+        m_serialRescans = std::max(0, m_serialRescans - 1);
+        m_serialPresent = SerialPortsSupported() && !FindFtdiSerialPorts().empty();
+    }
+    return m_serialPresent;
+}
+
+QString CorvanDlg::AdapterStateText() const {
+    switch (m_linkState) {
+        case LinkState::Connected: return LoadString(IDS_STATUS_CONNECTED).arg(AdapterName(m_connected));
+        case LinkState::Unplugged: return LoadString(IDS_STATUS_UNPLUGGED);
+        case LinkState::Found: return LoadString(IDS_STATUS_FOUND);
+        case LinkState::NotConnected: break;
+    }
+    return LoadString(IDS_STATUS_NOT_CONNECTED);
+}
+
+void CorvanDlg::ShowStatus() {
+    const QString state = AdapterStateText();
+    m_statusText = m_statusId != 0 ? LoadString(m_statusId) : state;
+    // Shown at once, without an exchange that would touch the other controls.
+    // The box is narrow: the whole text, and the adapter's state behind a
+    // prompt of the capture, on the pointer.
+    if (auto* box = Item<QLineEdit>(IDC_STATUS)) {
+        box->setText(m_statusText);
+        box->setCursorPosition(0);
+        box->setToolTip(state);
+    }
+}
+
+void CorvanDlg::FillAdapterMenu() {
+    m_adapterMenu->clear();
+    const std::vector<AdapterInfo> adapters = ListAdapters();
+    if (adapters.empty()) {
+        m_adapterMenu->addAction(LoadString(IDS_ADAPTER_NONE))->setEnabled(false);
+        return;
+    }
+    auto* group = new QActionGroup(m_adapterMenu);
+    for (const AdapterInfo& info : adapters) {
+        const bool inUse = m_linkState == LinkState::Connected && info.Key() == m_connected.Key();
+        QString text = AdapterName(info);
+        if (!inUse && !info.busyBy.empty()) text = LoadString(IDS_ADAPTER_BUSY).arg(text, Local(info.busyBy));
+        QAction* action = m_adapterMenu->addAction(text);
+        action->setCheckable(true);
+        action->setChecked(inUse);
+        group->addAction(action);
+        const QString key = Local(info.Key());
+        connect(action, &QAction::triggered, this, [this, key] { OnAdapterChosen(key); });
+    }
+}
+
+void CorvanDlg::OnAdapterChosen(const QString& key) {
+    StoreAdapter(key);
+    if (m_linkState == LinkState::Connected && Local(m_connected.Key()) == key) return;
+    // Nothing may be on its way to the adapter being let go.
+    if (m_limitInput != 0 && !StopLimitInputReporting()) return;
+    m_port.clear();  // the choice replaces a --port of this run
+    TheLink().Close();
+    SetLinkState(LinkState::NotConnected);
+    ConnectAdapter();
+}
