@@ -164,10 +164,11 @@ private:
         return true;
     }
 
-    // The adapter failed under the server: a handle whose device went away
-    // is closed, to be opened again once it is back.
-    void Lost(FT_STATUS status = FT_OK) {
-        if (status == FT_IO_ERROR) FT_Close(m_handle);
+    // The adapter failed under the server: its handle is let go (whatever
+    // the failure, so that none is left open), to be opened again once the
+    // device is back.
+    void Lost() {
+        if (m_handle != nullptr) FT_Close(m_handle);
         m_handle = nullptr;
     }
 
@@ -209,9 +210,8 @@ private:
             }
             if (whole > 0) {
                 FT_DWORD written = 0;
-                if (const FT_STATUS st = FT_Write(m_handle, m_pending.data(), static_cast<FT_DWORD>(whole), &written);
-                    st != FT_OK) {
-                    Lost(st);
+                if (FT_Write(m_handle, m_pending.data(), static_cast<FT_DWORD>(whole), &written) != FT_OK) {
+                    Lost();
                 }
                 m_pending.erase(m_pending.begin(), m_pending.begin() + static_cast<std::ptrdiff_t>(whole));
                 m_since = std::chrono::steady_clock::now();
@@ -223,7 +223,7 @@ private:
                 FT_DWORD got = 0;
                 const FT_DWORD ask = std::min<FT_DWORD>(queued, static_cast<FT_DWORD>(buffer.size()));
                 if (const FT_STATUS st = FT_Read(m_handle, buffer.data(), ask, &got); st != FT_OK) {
-                    Lost(st);
+                    Lost();
                     break;
                 }
                 Deliver(buffer.data(), got);

@@ -607,16 +607,20 @@ Exit codes:
     </message>
     <message>
         <source>  1. --port で指定したシリアルポート
-  2. FTDIのD2XXライブラリ (libftd2xx.so) があれば、そのデバイス0
-  3. USBデバイスがFTDIのチップである最初のシリアルポート (/dev/ttyUSB0 など)</source>
+  2. 接続 &gt; アダプター で選んだアダプター (Tavrin.ini に記録)
+  3. FTDIのD2XXライブラリ (libftd2xx.so) があれば、そのデバイス0
+  4. USBデバイスがFTDIのチップである最初のシリアルポート (/dev/ttyUSB0 など)</source>
         <translation>  1. the serial port given with --port
-  2. device 0 of FTDI&apos;s D2XX library (libftd2xx.so), when it is installed
-  3. the first serial port whose USB device is an FTDI chip (/dev/ttyUSB0 and the like)</translation>
+  2. the adapter chosen in Connection &gt; Adapter (kept in Tavrin.ini)
+  3. device 0 of FTDI&apos;s D2XX library (libftd2xx.so), when it is installed
+  4. the first serial port whose USB device is an FTDI chip (/dev/ttyUSB0 and the like)</translation>
     </message>
     <message>
-        <source>  1. FTDIのD2XXドライバ (Ftd2xx.dll) のデバイス0
+        <source>  1. 接続 &gt; アダプター で選んだアダプター (Tavrin.ini に記録)
+  2. FTDIのD2XXドライバ (Ftd2xx.dll) のデバイス0
   (WindowsではZDA-4はD2XXドライバだけで使えます。--port のシリアルポートは使えません)</source>
-        <translation>  1. device 0 of FTDI&apos;s D2XX driver (Ftd2xx.dll)
+        <translation>  1. the adapter chosen in Connection &gt; Adapter (kept in Tavrin.ini)
+  2. device 0 of FTDI&apos;s D2XX driver (Ftd2xx.dll)
   (on Windows the ZDA-4 is reached through the D2XX driver only; a serial port given with --port cannot be used)</translation>
     </message>
     <message>
@@ -660,12 +664,12 @@ Exit codes:
         <translation>No ZDA-4 connected. Plug it in and press Read.</translation>
     </message>
     <message>
-        <source>ZDA-4が抜かれたか、応答しません。接続し直して「読み込み」を押してください。</source>
-        <translation>The ZDA-4 was unplugged or stopped answering. Plug it in again and press Read.</translation>
+        <source>ZDA-4が抜かれたか、応答しません。接続し直して、変更を書き込むには「書き込み」を、TMV-35の設定を読み込むには「読み込み」を押してください。</source>
+        <translation>The ZDA-4 was unplugged or does not answer. Plug it in again, then press Write to write your changes, or Read to load the governor&apos;s settings.</translation>
     </message>
     <message>
-        <source>ZDA-4が見つかりました。「読み込み」を押すと接続します。</source>
-        <translation>A ZDA-4 is plugged in. Press Read to connect.</translation>
+        <source>ZDA-4が見つかりました。次の「読み込み」か「書き込み」で接続します。</source>
+        <translation>A ZDA-4 is plugged in. It connects at the next Read or Write.</translation>
     </message>
     <message>
         <source>%1、シリアル番号 %2 (D2XX)</source>

@@ -131,8 +131,14 @@ public:
         return QAccessibleWidget::text(t);
     }
     void setText(QAccessible::Text t, const QString& text) override {
-        if (t == QAccessible::Value && !Box()->isReadOnly()) Box()->setText(text);
-        else QAccessibleWidget::setText(t, text);
+        if (t != QAccessible::Value || Box()->isReadOnly()) {
+            QAccessibleWidget::setText(t, text);
+            return;
+        }
+        // Taken as a typed value is: through the track bar's range and step.
+        Box()->setText(text);
+        Box()->setModified(true);
+        if (auto* dlg = qobject_cast<CorvanDlg*>(Box()->window())) dlg->CommitValueBox(Box(), true);
     }
     QAccessible::State state() const override {
         QAccessible::State s = QAccessibleWidget::state();

@@ -1,6 +1,7 @@
 // The adapter link as the window holds it: opened at start-up or on demand,
 // closed on a hang-up, opened again by the same order, watched while absent.
 #include <QAction>
+#include <QApplication>
 #include <QActionGroup>
 #include <QFile>
 #include <QFileSystemWatcher>
@@ -81,7 +82,10 @@ bool CorvanDlg::ConnectAdapterQuietly() {
     request.port = QFile::encodeName(m_port).toStdString();
     request.adapter = StoredAdapter().toStdString();
     m_lastChoice = OpenLink(request);
-    if (m_lastChoice.link == nullptr) return false;
+    if (m_lastChoice.link == nullptr) {
+        if (m_linkState == LinkState::Connected) SetLinkState(LinkState::Unplugged);  // not "connected" any more
+        return false;
+    }
     m_governor.m_device = m_lastChoice.link;
     m_connected = m_lastChoice.connected;
     SetLinkState(LinkState::Connected);
@@ -112,6 +116,9 @@ void CorvanDlg::SetLinkState(LinkState state) {
 
 void CorvanDlg::WatchAdapter() {
     if (m_limitInput != 0) return;  // the S.BUS output reports a lost adapter itself
+    // Not under a question of an operation in progress (a write asking about
+    // its copy): the operation itself meets a lost link.
+    if (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr && modal != this) return;
     if (m_linkState == LinkState::Connected) {
         // A serial port's node goes with its adapter; a D2XX device is
         // noticed at the next operation.
@@ -143,7 +150,9 @@ bool CorvanDlg::AdapterPluggedIn() {
     }
     if (m_serialRescans > 0 || m_devWatch->directories().isEmpty()) {
         m_serialRescans = std::max(0, m_serialRescans - 1);
-        m_serialPresent = SerialPortsSupported() && !FindFtdiSerialPorts().empty();
+        // A port another program holds is no adapter for Tavrin.
+        const std::vector<AdapterInfo> ports = ListSerialAdapters();
+        m_serialPresent = std::any_of(ports.begin(), ports.end(), [](const AdapterInfo& p) { return p.busyBy.empty(); });
     }
     return m_serialPresent;
 }
@@ -173,6 +182,7 @@ void CorvanDlg::ShowStatus() {
 
 void CorvanDlg::FillAdapterMenu() {
     m_adapterMenu->clear();
+    qDeleteAll(m_adapterMenu->findChildren<QActionGroup*>(QString(), Qt::FindDirectChildrenOnly));
     const std::vector<AdapterInfo> adapters = ListAdapters();
     if (adapters.empty()) {
         m_adapterMenu->addAction(LoadString(IDS_ADAPTER_NONE))->setEnabled(false);

@@ -104,6 +104,7 @@ CorvanDlg::CorvanDlg() : QDialog(nullptr), m_governor(&TheLink()), m_ui(new Ui::
 }
 
 CorvanDlg::~CorvanDlg() {
+    delete findChild<QObject*>(QStringLiteral("editingEvents"), Qt::FindDirectChildrenOnly);
     // The exit check stops a running capture; this only makes sure no timer
     // outlives the window that started it.
     platform::ThePeriodicTimer().Kill(m_sbusTimerId);

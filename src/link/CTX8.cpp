@@ -59,6 +59,15 @@ void CTX8::Open() {
          FT_PARITY_EVEN);
 }
 
+void CTX8::PinSerialNumber() {
+    if (m_serialNumber[0] != '\0' || m_handle == nullptr || m_driver.FT_ListDevices == nullptr) return;
+    char serial[65] = {};  // the interface writes at most 64 bytes
+    const auto index = reinterpret_cast<void*>(static_cast<std::uintptr_t>(0));
+    if (m_driver.FT_ListDevices(index, serial, FT_LIST_BY_INDEX | FT_OPEN_BY_SERIAL_NUMBER) == FT_OK) {
+        SetSerialNumber(serial);
+    }
+}
+
 void CTX8::Close() noexcept {
     m_reconnect = false;
     if (m_driver.FT_Close != nullptr) {

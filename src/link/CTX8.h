@@ -104,6 +104,10 @@ public:
     // The device the next Open takes, by its USB serial number; empty: device 0.
     void SetSerialNumber(const std::string& serialNumber);
     const char* SerialNumber() const { return m_serialNumber; }
+    // Device 0 opened: its serial number from now on, so that a reconnect
+    // after an unplug finds this adapter again and not whichever is device 0
+    // then. Nothing when the driver does not list it.
+    void PinSerialNumber();
 
     D2xxLibrary m_driver;
     FT_HANDLE m_handle = nullptr;

@@ -42,10 +42,11 @@ bool TryD2xx(LinkChoice& choice, const std::string& serialNumber) {
     }
     choice.link = &g_adapter;
     choice.connected.way = AdapterInfo::Way::D2xx;
-    choice.connected.serialNumber = serialNumber;
-    if (serialNumber.empty()) {
-        // Device 0, as listed: its description and serial number for the status line.
-        if (const auto listed = ListD2xxAdapters(); !listed.empty()) choice.connected = listed.front();
+    g_adapter.PinSerialNumber();
+    choice.connected.serialNumber = g_adapter.SerialNumber();
+    // The device as listed, for its description on the status line.
+    for (const AdapterInfo& listed : ListD2xxAdapters()) {
+        if (listed.serialNumber == choice.connected.serialNumber) choice.connected = listed;
     }
     UseLink(g_adapter);
     return true;

@@ -197,10 +197,12 @@ void SerialPort::Open() {
         if (error == EACCES) fail(Kind::PortDenied, "stat", error);
         fail(Kind::PortCallFailed, "stat", error);
     }
-    if (!S_ISCHR(node.st_mode)) fail(Kind::NotSerialPort, "stat", ENOTTY);
+    // A device of another kind is not opened at all: opening alone has
+    // effects on some (a watchdog arms).
+    if (!S_ISCHR(node.st_mode) || !TerminalDevice(node.st_rdev)) fail(Kind::NotSerialPort, "stat", ENOTTY);
     // Another program's port is not touched, not even opened: opening alone
     // may reset the device on the other end (a 3D printer's controller).
-    if (std::string holder = TerminalDevice(node.st_rdev) ? PortHolder(m_path) : std::string(); !holder.empty()) {
+    if (std::string holder = PortHolder(m_path); !holder.empty()) {
         fail(Kind::PortBusy, "open", EBUSY, std::string(), std::move(holder));
     }
 
@@ -212,6 +214,11 @@ void SerialPort::Open() {
         if (error == EBUSY) fail(Kind::PortBusy, "open", error);
         if (error == ENOENT || error == ENXIO || error == ENODEV) fail(Kind::PortMissing, "open", error);
         fail(Kind::PortCallFailed, "open", error);
+    }
+    // The node looked at is the node opened: a by-id link made anew by a
+    // replug in between is taken at the next try.
+    if (struct stat opened {}; ::fstat(m_fd, &opened) != 0 || opened.st_rdev != node.st_rdev) {
+        fail(Kind::PortMissing, "open", ENODEV);
     }
     if (::isatty(m_fd) == 0) fail(Kind::NotSerialPort, "isatty", ENOTTY);
     // One program at a time: another Tavrin meets the lock, any other

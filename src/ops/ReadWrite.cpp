@@ -55,8 +55,8 @@ void CorvanDlg::RunLinkOperation(int ioError, const std::function<void()>& opera
 }
 
 void CorvanDlg::OnRead() {
-    const WaitCursor wait;
     if (!ConnectAdapter()) return;  // the window and its values stay as they are
+    const WaitCursor wait;
     RunLinkOperation(IDS_READ_ERROR, [this] {
         if (m_limitInput != 0) StopLimitInput();
         std::array<unsigned char, kPreambleSize> preamble;

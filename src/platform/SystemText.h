@@ -14,7 +14,8 @@ TextLanguage CurrentTextLanguage();
 
 // The system's text for an error number (errno on Linux, a system error code
 // on Windows) in `language`, else in English; empty when the system has
-// neither. UTF-8.
+// neither. UTF-8. On Linux the C library still lets a LANGUAGE variable
+// that lists another language first choose the Japanese texts' language.
 std::string SystemErrorText(long error, TextLanguage language);
 inline std::string SystemErrorText(long error) { return SystemErrorText(error, CurrentTextLanguage()); }
 

@@ -116,11 +116,13 @@ QString LoadString(int id) {
         {IDS_USAGE_ORDER_POSIX,
          QT_TRANSLATE_NOOP("Strings",
                            "  1. --port で指定したシリアルポート\n"
-                           "  2. FTDIのD2XXライブラリ (libftd2xx.so) があれば、そのデバイス0\n"
-                           "  3. USBデバイスがFTDIのチップである最初のシリアルポート (/dev/ttyUSB0 など)")},
+                           "  2. 接続 > アダプター で選んだアダプター (Tavrin.ini に記録)\n"
+                           "  3. FTDIのD2XXライブラリ (libftd2xx.so) があれば、そのデバイス0\n"
+                           "  4. USBデバイスがFTDIのチップである最初のシリアルポート (/dev/ttyUSB0 など)")},
         {IDS_USAGE_ORDER_WINDOWS,
          QT_TRANSLATE_NOOP("Strings",
-                           "  1. FTDIのD2XXドライバ (Ftd2xx.dll) のデバイス0\n"
+                           "  1. 接続 > アダプター で選んだアダプター (Tavrin.ini に記録)\n"
+                           "  2. FTDIのD2XXドライバ (Ftd2xx.dll) のデバイス0\n"
                            "  (WindowsではZDA-4はD2XXドライバだけで使えます。--port のシリアルポートは使えません)")},
         {IDS_ARG_PORT_TWICE, QT_TRANSLATE_NOOP("Strings", "--port は一度だけ指定できます。")},
         {IDS_ARG_PORT_NO_VALUE, QT_TRANSLATE_NOOP("Strings", "--port の後にシリアルポートを指定してください (例: --port /dev/ttyUSB0)。")},
@@ -156,8 +158,8 @@ QString LoadString(int id) {
         {IDS_STATUS_NOT_CONNECTED,
          QT_TRANSLATE_NOOP("Strings", "ZDA-4が接続されていません。ZDA-4を接続して「読み込み」を押してください。")},
         {IDS_STATUS_UNPLUGGED,
-         QT_TRANSLATE_NOOP("Strings", "ZDA-4が抜かれたか、応答しません。接続し直して「読み込み」を押してください。")},
-        {IDS_STATUS_FOUND, QT_TRANSLATE_NOOP("Strings", "ZDA-4が見つかりました。「読み込み」を押すと接続します。")},
+         QT_TRANSLATE_NOOP("Strings", "ZDA-4が抜かれたか、応答しません。接続し直して、変更を書き込むには「書き込み」を、TMV-35の設定を読み込むには「読み込み」を押してください。")},
+        {IDS_STATUS_FOUND, QT_TRANSLATE_NOOP("Strings", "ZDA-4が見つかりました。次の「読み込み」か「書き込み」で接続します。")},
         // The adapters of Connection > Adapter.
         {IDS_ADAPTER_D2XX, QT_TRANSLATE_NOOP("Strings", "%1、シリアル番号 %2 (D2XX)")},
         {IDS_ADAPTER_PORT, QT_TRANSLATE_NOOP("Strings", "%1 (%2、シリアル番号 %3)")},

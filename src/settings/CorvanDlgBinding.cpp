@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QToolTip>
@@ -24,6 +25,9 @@
 #include "res/resource.h"
 
 namespace {
+
+// The gear ratio as the window shows it: two decimals ("8.00").
+QString GearText(double ratio) { return QString::asprintf("%.2f", ratio); }
 
 enum class Exchange { UnsignedText, IntText, StringText, Combo, Radio, Check };
 
@@ -194,7 +198,7 @@ void SetDefaultSteps(QSlider* slider) {
 bool CorvanDlg::UpdateData(bool save) {
     for (const ExchangeRow& row : kExchange) {
         if (row.id == IDC_GEAR_RATIO_EDIT) {
-            m_gearRatioText = QString::asprintf("%.2f", m_gearRatio);
+            m_gearRatioText = GearText(m_gearRatio);
         }
         switch (row.kind) {
             case Exchange::UnsignedText: {
@@ -518,7 +522,7 @@ QString Shown(const CorvanDlg& dlg, const ExchangeRow& row) {
             break;
     }
     QString value = row.kind == Exchange::IntText ? QString::number(dlg.*row.number)
-                                                  : QString::asprintf("%.2f", dlg.m_gearRatio);
+                                                  : GearText(dlg.m_gearRatio);
     if (const QString unit = UnitAfter(dlg, dlg.Item(row.id)); !unit.isEmpty()) value += QLatin1Char(' ') + unit;
     return value;
 }
@@ -591,7 +595,7 @@ void CorvanDlg::NameControls() {
 
 QString CorvanDlg::SliderText(const QSlider* slider, int position) const {
     if (slider == m_servoSlider) return QString::number(ServoRawToDisplay(2 * position + 2816));
-    if (slider == Item<QSlider>(IDC_GEAR_RATIO_SLIDER)) return QString::asprintf("%.2f", position / 100.0);
+    if (slider == Item<QSlider>(IDC_GEAR_RATIO_SLIDER)) return GearText(position / 100.0);
     return QString::number(position);
 }
 
@@ -606,13 +610,17 @@ namespace {
 int Scale(const SliderRow& row) { return row.member == nullptr ? 100 : 1; }
 
 QString Formatted(const SliderRow& row, int position) {
-    return Scale(row) == 1 ? QString::number(position) : QString::asprintf("%.2f", position / 100.0);
+    return Scale(row) == 1 ? QString::number(position) : GearText(position / 100.0);
 }
 
 // Keys and focus of the value boxes; the wheel over track bars and combo boxes.
 class EditingEvents : public QObject {
 public:
-    explicit EditingEvents(CorvanDlg* dlg) : QObject(dlg), dlg_(dlg) {}
+    explicit EditingEvents(CorvanDlg* dlg) : QObject(dlg), dlg_(dlg) {
+        // The window removes it first when it goes: the boxes, deleted after
+        // it, must not commit into a window half destroyed.
+        setObjectName(QStringLiteral("editingEvents"));
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -637,7 +645,10 @@ protected:
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
             if (reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason &&
                 reason != Qt::ActiveWindowFocusReason) {
-                dlg_->CommitValueBox(box, true);
+                // Towards a command button a refused value stays as typed, so
+                // that the command stops on it as it does from the keyboard.
+                const bool toCommand = qobject_cast<QPushButton*>(QApplication::focusWidget()) != nullptr;
+                dlg_->CommitValueBox(box, !toCommand);
             }
         }
         return false;
@@ -716,7 +727,7 @@ void CorvanDlg::RestoreValueBox(QLineEdit* box) {
     const SliderRow* row = RowOfBox(box->objectName().mid(1).toInt());
     if (row == nullptr) return;
     box->setText(row->member != nullptr ? QString::number(this->*row->member)
-                                        : QString::asprintf("%.2f", m_gearRatio));
+                                        : GearText(m_gearRatio));
     box->setModified(false);
 }
 

@@ -89,6 +89,9 @@ Ran RunTavrin(const QStringList& arguments, const QString& platform) {
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
     environment.insert(QStringLiteral("LANGUAGE"), QStringLiteral("en"));
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_US.UTF-8"));
+    // A language the user chose and stored would win over LANGUAGE.
+    const QTemporaryDir config;
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
     QProcess process;
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(TAVRIN_EXECUTABLE), arguments);
@@ -118,7 +121,7 @@ TEST(CommandLine, HelpAndVersionNeedNoWindowSystem) {
     // A platform that cannot start here: the answer comes before any window.
     const Ran help = RunTavrin({"--help"}, QStringLiteral("xcb"));
     EXPECT_EQ(help.code, CorvanApp::kExitDone) << help.err.toStdString();
-    EXPECT_EQ(help.out, InEnglish([] { return CorvanApp::Usage(QStringLiteral("Tavrin")); }));
+    EXPECT_EQ(help.out.toStdString(), InEnglish([] { return CorvanApp::Usage(QStringLiteral("Tavrin")); }).toStdString());
     EXPECT_TRUE(help.out.contains(QLatin1String("--port")) && help.out.contains(QLatin1String("Exit codes")))
         << help.out.toStdString();
     EXPECT_TRUE(help.err.isEmpty()) << help.err.toStdString();

@@ -26,13 +26,27 @@ QMap<QPair<QString, QString>, Entry> ReadTs(const QString& path) {
     QXmlStreamReader xml(&file);
     QString context;
     QString source;
+    int sources = 0;
+    int translations = 0;
     while (xml.readNext() != QXmlStreamReader::EndDocument && !xml.hasError()) {
+        // A message holding two texts (as a careless merge leaves it) would
+        // give one of them the other's English.
+        if (xml.isEndElement() && xml.name() == QLatin1String("message")) {
+            EXPECT_TRUE(sources == 1 && translations == 1)
+                << path.toStdString() << ": a message after \"" << source.toStdString() << "\" holds " << sources
+                << " sources and " << translations << " translations";
+        }
         if (!xml.isStartElement()) continue;
-        if (xml.name() == QLatin1String("name")) {
+        if (xml.name() == QLatin1String("message")) {
+            sources = 0;
+            translations = 0;
+        } else if (xml.name() == QLatin1String("name")) {
             context = xml.readElementText();
         } else if (xml.name() == QLatin1String("source")) {
+            ++sources;
             source = xml.readElementText();
         } else if (xml.name() == QLatin1String("translation")) {
+            ++translations;
             const QString type = xml.attributes().value(QLatin1String("type")).toString();
             entries.insert({context, source}, {xml.readElementText(), type});
         }
