@@ -5,17 +5,11 @@
 
 #include "link/D2xxLibrary.h"
 #include "platform/SystemText.h"
+#include "platform/WideText_win.h"
 
 const char* D2xxLibraryFileName() { return "Ftd2xx.dll"; }
 
 namespace {
-
-std::string Utf8(const wchar_t* text) {
-    const int n = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    std::string out(n > 0 ? static_cast<std::size_t>(n - 1) : 0, '\0');
-    if (n > 1) WideCharToMultiByte(CP_UTF8, 0, text, -1, out.data(), n, nullptr, nullptr);
-    return out;
-}
 
 // "C:\Windows" and the like: empty when the call fails.
 template <typename Call>
@@ -91,7 +85,7 @@ void* D2xxLoadModule(bool& found, std::string& error) {
     if (module == nullptr) {
         // A file of that name that the loader could not take (another
         // architecture, damaged, a dependency missing): named.
-        error = Utf8(path) + ": " + ErrorText(GetLastError());
+        error = platform::Utf8(path) + ": " + ErrorText(GetLastError());
     }
     return static_cast<void*>(module);
 }

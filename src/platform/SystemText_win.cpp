@@ -1,17 +1,11 @@
 #include <windows.h>
 
 #include "platform/SystemText.h"
+#include "platform/WideText_win.h"
 
 namespace platform {
 
 namespace {
-
-std::string Utf8(const wchar_t* text) {
-    const int n = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    std::string out(n > 0 ? static_cast<std::size_t>(n - 1) : 0, '\0');
-    if (n > 1) WideCharToMultiByte(CP_UTF8, 0, text, -1, out.data(), n, nullptr, nullptr);
-    return out;
-}
 
 // The message table's text in one language only: no fallback to the
 // thread's or the user's language, which is what must not show.
