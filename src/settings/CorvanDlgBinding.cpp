@@ -240,7 +240,10 @@ bool CorvanDlg::UpdateData(bool save) {
             case Exchange::StringText: {
                 auto* edit = Item<QLineEdit>(row.id);
                 if (save) this->*row.text = edit->text();
-                else if (!(RowOfBox(row.id) != nullptr && edit->isModified())) edit->setText(this->*row.text);
+                else if (!(RowOfBox(row.id) != nullptr && edit->isModified())) {
+                    edit->setText(this->*row.text);
+                    if (edit->isReadOnly()) edit->setCursorPosition(0);  // a long status from its start
+                }
                 break;
             }
             case Exchange::Combo: {
