@@ -371,11 +371,18 @@ TEST_F(SerialPortTest, WhatIsNoSerialPortIsRefusedWithItsCause) {
 
 // A port the user may not open names the group that may (here the terminal's
 // own group); the test gives up root in a child to be such a user.
-TEST_F(SerialPortTest, PortTheUserMayNotOpenNamesItsGroup) {
-    struct stat node {};
-    ASSERT_EQ(::stat(path_.c_str(), &node), 0);
+// A terminal of the test's own, with no thread serving it: the child after
+// fork() then meets no lock held by a thread that is not there.
+TEST(SerialPortDenied, PortTheUserMayNotOpenNamesItsGroup) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root, to become a user without access";
-    ASSERT_EQ(::chmod(path_.c_str(), 0660), 0);
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    const std::string path = ::ptsname(master);
+    struct stat node {};
+    ASSERT_EQ(::stat(path.c_str(), &node), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0660), 0);
     int pipeFds[2];
     ASSERT_EQ(::pipe(pipeFds), 0);
     const pid_t child = ::fork();
@@ -383,7 +390,7 @@ TEST_F(SerialPortTest, PortTheUserMayNotOpenNamesItsGroup) {
         ::close(pipeFds[0]);
         if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(100);
         SerialPort port;
-        port.SetPath(path_);
+        port.SetPath(path);
         std::string report = "opened";
         try {
             port.Open();
@@ -399,6 +406,7 @@ TEST_F(SerialPortTest, PortTheUserMayNotOpenNamesItsGroup) {
     ::close(pipeFds[0]);
     int status = 0;
     ::waitpid(child, &status, 0);
+    ::close(master);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child could not become a user";
     const group* g = ::getgrgid(node.st_gid);
     ASSERT_NE(g, nullptr);
