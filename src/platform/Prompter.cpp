@@ -28,10 +28,6 @@ public:
                 standard = QMessageBox::Yes | QMessageBox::No;
                 defaultButton = QMessageBox::Yes;
                 break;
-            case Buttons::YesNoCancel:
-                standard = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-                defaultButton = QMessageBox::Yes;
-                break;
             case Buttons::CancelYesNo:
                 standard = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
                 defaultButton = QMessageBox::Cancel;

@@ -13,7 +13,7 @@ public:
     // and Exit are also what Esc and the close box answer. CancelYesNo shows
     // Yes, No and Cancel with Cancel the default, for a question whose Yes
     // must not be reached by Enter alone.
-    enum class Buttons { Ok, YesNo, YesNoCancel, CancelYesNo, SaveDiscardCancel, RetryContinueExit };
+    enum class Buttons { Ok, YesNo, CancelYesNo, SaveDiscardCancel, RetryContinueExit };
     enum class Answer { Ok, Yes, No, Cancel, Save, Discard, Retry, Continue, Exit };
 
     struct FileChoice {
