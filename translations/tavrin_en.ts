@@ -739,5 +739,33 @@ Exit codes:
         <source>FTDIのシリアルポートを開けませんでした:</source>
         <translation>No FTDI serial port could be opened:</translation>
     </message>
+    <message>
+        <source>TMV-35 設定シート</source>
+        <translation>TMV-35 Settings Sheet</translation>
+    </message>
+    <message>
+        <source>日付: %1</source>
+        <translation>Date: %1</translation>
+    </message>
+    <message>
+        <source>ファイル: %1</source>
+        <translation>File: %1</translation>
+    </message>
+    <message>
+        <source>(保存されていません)</source>
+        <translation>(not saved)</translation>
+    </message>
+    <message>
+        <source>ガバナーID: %1</source>
+        <translation>Governor ID: %1</translation>
+    </message>
+    <message>
+        <source>[%1]</source>
+        <translation>[%1]</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
 </context>
 </TS>

@@ -14,6 +14,7 @@
 #include "link/LinkChoice.h"
 #include "platform/Prompter.h"
 #include "protocol/VT355.h"
+#include "settings/SettingValues.h"
 
 class QAction;
 class QFileSystemWatcher;
@@ -34,7 +35,7 @@ class CorvanDlg;
 // The main window: one modal dialog that is the whole user interface.
 // Member functions live with the subsystem they belong to: the shell here in
 // app/, the settings binding in settings/, the operations in ops/.
-class CorvanDlg : public QDialog {
+class CorvanDlg : public QDialog, public SettingValues {
     Q_OBJECT
 
 public:
@@ -202,55 +203,14 @@ public:
     std::uint16_t m_limitPoint2Raw = 0;
     int m_limitStep = 0;
 
-    // Values of the controls.
-    unsigned m_deviceId = 0;
-    int m_sv1Channel = 0;
-    int m_sv2Channel = 0;
-    int m_sv3Channel = 0;
-    int m_sv4Channel = 0;
-    int m_killSwitchChannel = 0;
-    int m_sbus2RpmSlot = 0;
-    int m_governorRpmChannel = 0;
-    int m_governorOnOffChannel = 0;
-    int m_governorOperation = 0;
-    int m_onOffSwitch = 0;
-    int m_servoType = 0;
-    int m_controlResponse = 0;
-    int m_rpm1 = 0;
-    int m_rpm2 = 0;
-    int m_rpm3 = 0;
-    double m_gearRatio = 0.0;
+    // Values of the controls (the settings in SettingValues).
     QString m_gearRatioText;
-    int m_poleNumber = 0;
-    int m_stickSwitch = 0;
-    int m_governorGain = 0;
-    int m_lowLimitHover = 0;
-    int m_lowLimitIdleUp = 0;
-    int m_workingMode = 0;
-    int m_rpmDisplayMode = 0;
-    int m_throttleDataMode = 0;
-    int m_feedForwardCyclic = 0;
-    int m_rpmUpDelay = 0;
-    int m_rpmDownDelay = 0;
-    int m_startDelay = 0;
-    int m_governorOnRpm = 0;
-    int m_sbus2RpmOut = 0;
-    int m_limitHighDisplay = 0;
-    int m_limitLowDisplay = 0;
     QString m_limitHighLabel;
     QString m_limitLowLabel;
     int m_servoPositionDisplay = 0;
     QString m_statusText;
     int m_statusId = 0;  // the string m_statusText shows, so that it follows the language
     int m_limitInput = 0;
-    // Carried through the conversions without a control.
-    int m_passByte13 = 0;
-    int m_passByte14 = 0;
-    int m_passByte15 = 0;
-    int m_passByte16 = 0;
-    int m_hiddenFlag3 = 0;
-    int m_hiddenFlag4 = 0;
-    int m_throttleChannel = 2;
 
     // Control objects that other parts enable and disable.
     QSlider* m_servoSlider = nullptr;

@@ -60,6 +60,13 @@ QString LoadString(int id) {
         {IDS_VERIFY_LINE, QT_TRANSLATE_NOOP("Strings", "%1: 書き込んだ値 %2、読み出した値 %3")},
         {IDS_VERIFY_BYTE, QT_TRANSLATE_NOOP("Strings", "バイト %1")},
         {IDS_VERIFY_NONE, QT_TRANSLATE_NOOP("Strings", "(なし)")},
+        {IDS_SHEET_TITLE, QT_TRANSLATE_NOOP("Strings", "TMV-35 設定シート")},
+        {IDS_SHEET_DATE, QT_TRANSLATE_NOOP("Strings", "日付: %1")},
+        {IDS_SHEET_FILE, QT_TRANSLATE_NOOP("Strings", "ファイル: %1")},
+        {IDS_SHEET_NO_FILE, QT_TRANSLATE_NOOP("Strings", "(保存されていません)")},
+        {IDS_SHEET_ID, QT_TRANSLATE_NOOP("Strings", "ガバナーID: %1")},
+        {IDS_SHEET_GROUP, QT_TRANSLATE_NOOP("Strings", "[%1]")},
+        {IDS_SHEET_LINE, QT_TRANSLATE_NOOP("Strings", "%1: %2")},
         // ... and the copy of the governor kept before every write.
         {IDS_BACKUP_FAILED, QT_TRANSLATE_NOOP("Strings", "書き込む前のTMV-35の設定を保存できませんでした。\n%1\n%2\n\nこのまま書き込みますか?")},
         {IDS_BACKUP_NO_FOLDER, QT_TRANSLATE_NOOP("Strings", "保存先のフォルダを作れません。")},

@@ -23,6 +23,7 @@
 #include "protocol/Sbus.h"
 #include "res/Strings.h"
 #include "res/resource.h"
+#include "settings/SettingRows.h"
 
 namespace {
 
@@ -139,54 +140,6 @@ constexpr int kServoMaximum = 2032;
 constexpr int kServoCentre = 1024;
 constexpr int kServoTick = 224;
 
-// Byte fields: member <-> one image byte, clamped to 0..255 on the way in.
-struct ByteField {
-    int CorvanDlg::*member;
-    std::size_t offset;
-};
-
-const ByteField kByteFields[] = {
-    {&CorvanDlg::m_sv1Channel, 6},         {&CorvanDlg::m_sv2Channel, 7},
-    {&CorvanDlg::m_sv3Channel, 8},         {&CorvanDlg::m_sv4Channel, 9},
-    {&CorvanDlg::m_killSwitchChannel, 10}, {&CorvanDlg::m_governorRpmChannel, 11},
-    {&CorvanDlg::m_governorOnOffChannel, 12},
-    {&CorvanDlg::m_passByte13, 13},        {&CorvanDlg::m_passByte14, 14},
-    {&CorvanDlg::m_passByte15, 15},        {&CorvanDlg::m_passByte16, 16},
-    {&CorvanDlg::m_poleNumber, 50},        {&CorvanDlg::m_feedForwardCyclic, 51},
-    {&CorvanDlg::m_governorOnRpm, 69},     {&CorvanDlg::m_lowLimitIdleUp, 71},
-    {&CorvanDlg::m_rpmUpDelay, 73},        {&CorvanDlg::m_rpmDownDelay, 74},
-    {&CorvanDlg::m_startDelay, 76},        {&CorvanDlg::m_lowLimitHover, 77},
-    {&CorvanDlg::m_stickSwitch, 82},
-};
-
-// Little-endian words, clamped to 0..65535.
-const ByteField kWordFields[] = {
-    {&CorvanDlg::m_rpm1, 32},
-    {&CorvanDlg::m_rpm2, 34},
-    {&CorvanDlg::m_rpm3, 36},
-};
-
-// Two-way choices kept as the inverse of their radio index: bit = 1 when the member is 0.
-struct InvertedBit {
-    int CorvanDlg::*member;
-    std::size_t offset;
-    int bit;
-};
-
-const InvertedBit kInvertedBits[] = {
-    {&CorvanDlg::m_governorOperation, 78, 7}, {&CorvanDlg::m_onOffSwitch, 78, 3},
-    {&CorvanDlg::m_servoType, 79, 0},         {&CorvanDlg::m_workingMode, 78, 6},
-    {&CorvanDlg::m_rpmDisplayMode, 78, 0},    {&CorvanDlg::m_sbus2RpmOut, 80, 5},
-    {&CorvanDlg::m_hiddenFlag3, 80, 3},       {&CorvanDlg::m_hiddenFlag4, 80, 4},
-};
-
-int Clamp(long long value, int maximum) {
-    return static_cast<int>(std::clamp<long long>(value, 0, maximum));
-}
-
-// The gear ratio in hundredths, rounded to the nearest, within the field's width.
-int GearHundredths(double ratio) { return static_cast<int>(std::clamp(std::lround(ratio * 100.0), 0L, 65535L)); }
-
 // A track bar's own steps: one for a line, a fifth of the range for a page.
 void SetDefaultSteps(QSlider* slider) {
     slider->setSingleStep(1);
@@ -293,40 +246,11 @@ void CorvanDlg::ImageToControls() {
     UpdateData(false);
 }
 
-void CorvanDlg::ImageToMembers(const SettingsImage& image) {
-    m_deviceId = image.deviceId();
-    for (const ByteField& f : kByteFields) this->*f.member = image[f.offset];
-    for (const ByteField& f : kWordFields) this->*f.member = image[f.offset] | (image[f.offset + 1] << 8);
-    for (const InvertedBit& b : kInvertedBits) this->*b.member = 1 - ((image[b.offset] >> b.bit) & 1);
-    m_sbus2RpmSlot = image.sbus2RpmSlot() - 1;
-    m_gearRatio = image.gearRatio() / 100.0;
-    m_throttleDataMode = image.throttleDataMode();
-    m_controlResponse = image.controlResponse();
-    m_governorGain = image.governorGain();
-    m_limitHighDisplay = ServoRawToDisplay(image.servoLimitHigh());
-    m_limitLowDisplay = ServoRawToDisplay(image.servoLimitLow());
-    m_throttleChannel = 2;
-}
+void CorvanDlg::ImageToMembers(const SettingsImage& image) { ImageToValues(image, *this); }
 
 void CorvanDlg::ControlsToImage() {
     UpdateData(true);  // packed even when a field failed its check
-    SettingsImage& image = m_governor.m_workImage;
-    image.SetDeviceId(static_cast<std::uint16_t>(std::min(m_deviceId, 65535u)));
-    for (const ByteField& f : kByteFields) image[f.offset] = static_cast<std::uint8_t>(Clamp(this->*f.member, 255));
-    for (const ByteField& f : kWordFields) {
-        const int value = Clamp(this->*f.member, 65535);
-        image[f.offset] = static_cast<std::uint8_t>(value & 0xFF);
-        image[f.offset + 1] = static_cast<std::uint8_t>(value >> 8);
-    }
-    for (const InvertedBit& b : kInvertedBits) {
-        const auto mask = static_cast<std::uint8_t>(1u << b.bit);
-        image[b.offset] = static_cast<std::uint8_t>(this->*b.member == 0 ? (image[b.offset] | mask)
-                                                                        : (image[b.offset] & ~mask));
-    }
-    image.SetSbus2RpmSlot(static_cast<std::uint8_t>(Clamp(m_sbus2RpmSlot, 255) + 1));
-    image.SetGearRatio(static_cast<std::uint16_t>(GearHundredths(m_gearRatio)));
-    image.SetThrottleDataMode(static_cast<std::uint8_t>(m_throttleDataMode & 0x03));
-    // governorGain and controlResponse reach the image only by a preset or a write.
+    ValuesToImage(*this, m_governor.m_workImage);
     UpdateLimitLabels();
 }
 
@@ -376,13 +300,7 @@ void CorvanDlg::UpdateLimitLabels() {
     UpdateData(false);
 }
 
-int CorvanDlg::ServoRawToDisplay(int raw) {
-    constexpr int kRawMin = 2848, kRawMax = 6880, kPercentMin = -150, kPercentMax = 150;
-    const int a = (raw - kRawMin) * (kPercentMax - kPercentMin) * 10;
-    const int b = a / (kRawMax - kRawMin);
-    const int c = (b + 5) / 10;
-    return std::abs(c + kPercentMin);
-}
+int CorvanDlg::ServoRawToDisplay(int raw) { return ::ServoRawToDisplay(raw); }
 
 void CorvanDlg::OnHScroll() {
     // A choice pending in a channel combo is taken first, so that the transfer
@@ -424,36 +342,6 @@ void CorvanDlg::OnInitialize() {
     UpdateLimitLabels();
 }
 
-namespace {
-
-// Rows of the exchange whose value comes from the image.
-bool ShowsTheImage(const ExchangeRow& row) {
-    switch (row.id) {
-        case IDC_STATUS:
-        case IDC_LIMIT_HIGH_LABEL:
-        case IDC_LIMIT_LOW_LABEL:
-        case IDC_SERVO_POSITION_DISPLAY:
-        case IDC_LIMIT_INPUT:
-            return false;
-        default:
-            return true;
-    }
-}
-
-// Every member the conversion from the image sets, to put back afterwards.
-std::vector<int CorvanDlg::*> ConvertedMembers() {
-    std::vector<int CorvanDlg::*> members = {&CorvanDlg::m_throttleChannel};
-    for (const ExchangeRow& row : kExchange) {
-        if (row.number != nullptr) members.push_back(row.number);
-    }
-    for (const ByteField& f : kByteFields) members.push_back(f.member);
-    for (const ByteField& f : kWordFields) members.push_back(f.member);
-    for (const InvertedBit& b : kInvertedBits) members.push_back(b.member);
-    return members;
-}
-
-}  // namespace
-
 QString CorvanDlg::ControlLabel(int id) const {
     // As in the dialog template, a control's label comes before it: the
     // nearest static text or group box, and a read-only label box ("上")
@@ -479,10 +367,6 @@ QString CorvanDlg::ControlLabel(int id) const {
 
 namespace {
 
-QString Hex(std::uint8_t value) {
-    return QStringLiteral("0x") + QString::number(value, 16).toUpper().rightJustified(2, QLatin1Char('0'));
-}
-
 // The window's own child right after `control` in the template's order.
 const QWidget* After(const CorvanDlg& dlg, const QWidget* control) {
     const auto children = dlg.Page()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
@@ -500,74 +384,13 @@ QString UnitAfter(const CorvanDlg& dlg, const QWidget* control) {
     return u.left() >= c.right() && u.top() <= c.bottom() && u.bottom() >= c.top() ? unit->text() : QString();
 }
 
-// The value of a row as its control shows it, with the unit beside it.
-QString Shown(const CorvanDlg& dlg, const ExchangeRow& row) {
-    const QString none = LoadString(IDS_VERIFY_NONE);
-    switch (row.kind) {
-        case Exchange::Combo: {
-            const auto* combo = dlg.Item<QComboBox>(row.id);
-            const int index = dlg.*row.number;
-            return index >= 0 && index < combo->count() ? combo->itemText(index) : none;
-        }
-        case Exchange::Radio: {
-            const auto& buttons = RadioGroup(row.id);
-            const int index = dlg.*row.number;
-            return index >= 0 && index < static_cast<int>(buttons.size())
-                       ? dlg.Item<QAbstractButton>(buttons[static_cast<std::size_t>(index)])->text()
-                       : none;
-        }
-        case Exchange::Check:
-            return QString::number(dlg.*row.number);
-        case Exchange::UnsignedText:
-            return QString::number(dlg.m_deviceId);
-        case Exchange::IntText:
-        case Exchange::StringText:
-            break;
-    }
-    QString value = row.kind == Exchange::IntText ? QString::number(dlg.*row.number)
-                                                  : GearText(dlg.m_gearRatio);
-    if (const QString unit = UnitAfter(dlg, dlg.Item(row.id)); !unit.isEmpty()) value += QLatin1Char(' ') + unit;
-    return value;
-}
-
 }  // namespace
 
 QString CorvanDlg::SettingDifferences(const SettingsImage& sent, const SettingsImage& back) {
-    // The members are borrowed for the comparison and put back afterwards;
-    // the controls are not touched.
-    const std::vector<int CorvanDlg::*> members = ConvertedMembers();
-    std::vector<int> savedInts;
-    for (auto member : members) savedInts.push_back(this->*member);
-    const double savedGear = m_gearRatio;
-    const unsigned savedId = m_deviceId;
-
-    const auto shown = [this](const SettingsImage& image) {
-        ImageToMembers(image);
-        std::vector<QString> values;
-        for (const ExchangeRow& row : kExchange) values.push_back(ShowsTheImage(row) ? Shown(*this, row) : QString());
-        return values;
-    };
-    const std::vector<QString> sentShown = shown(sent);
-    const std::vector<QString> backShown = shown(back);
-
     QStringList lines{LoadString(IDS_VERIFY_HEADER)};
-    for (std::size_t i = 0; i < std::size(kExchange); ++i) {
-        if (sentShown[i] != backShown[i]) {
-            lines << LoadString(IDS_VERIFY_LINE).arg(ControlLabel(kExchange[i].id), sentShown[i], backShown[i]);
-        }
+    for (const SettingChange& change : SettingChanges(sent, back)) {
+        lines << LoadString(IDS_VERIFY_LINE).arg(change.from.label, change.from.Shown(), change.to);
     }
-    // A byte whose difference no control shows is named by its number.
-    for (std::size_t b = SettingsImage::kSettingsFirst; b <= SettingsImage::kSettingsLast; ++b) {
-        if (sent[b] == back[b]) continue;
-        SettingsImage only = sent;
-        only[b] = back[b];
-        if (shown(only) != sentShown) continue;
-        lines << LoadString(IDS_VERIFY_LINE).arg(LoadString(IDS_VERIFY_BYTE).arg(b), Hex(sent[b]), Hex(back[b]));
-    }
-
-    for (std::size_t i = 0; i < members.size(); ++i) this->*members[i] = savedInts[i];
-    m_gearRatio = savedGear;
-    m_deviceId = savedId;
     return lines.join(QLatin1Char('\n'));
 }
 

@@ -62,9 +62,9 @@ TEST_F(WriteSafety, FailedVerificationListsEachDifferingSettingWithBothValues) {
     EXPECT_EQ(prompter_.shown[0].icon, Prompter::Icon::Error);
     EXPECT_EQ(DetailLines(0), (QStringList{LoadString(IDS_VERIFY_HEADER),
                                            Line("キルスイッチ", "DG1", "5"),
-                                           Line("制御レスポンス", "Quick", "Middle"),
                                            Line("回転数設定1", "2500 rpm", "2000 rpm"),
-                                           Line("ガバナーゲイン", "60 %", "40 %")}));
+                                           Line("ガバナーゲイン", "60 %", "40 %"),
+                                           Line("制御レスポンス", "Quick", "Middle")}));
 }
 
 // One byte kept wrong: named by its setting, or by its number where no

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+#include <cstddef>
+#include <vector>
+
+#include "settings/SettingsImage.h"
+
+class QDateTime;
+
+// A setting as people read it: where the window shows it, under what label,
+// and its value as the window shows it, in the window's language. The
+// verification details, the comparisons, the settings sheet and the command
+// line all take their texts from here, so none of them can say other than
+// the window does.
+struct SettingRow {
+    int control = 0;  // the control that shows it (resource.h); 0 for a byte no control shows
+    QString group;    // the window's section it is in ("ガバナーベーシック設定")
+    QString label;    // its label in the window ("回転数設定1")
+    QString value;    // as the window shows it ("8.00", "有効", "DG1")
+    QString unit;     // the unit beside it ("rpm"); empty for none
+
+    // The value with its unit: "1800 rpm".
+    QString Shown() const { return unit.isEmpty() ? value : value + QLatin1Char(' ') + unit; }
+};
+
+// Every setting the window shows, in the window's order (section by section,
+// top to bottom, left to right).
+std::vector<SettingRow> SettingRows(const SettingsImage& image);
+
+// One byte of the settings that no control shows, by its number, its value in hex.
+SettingRow ByteRow(const SettingsImage& image, std::size_t offset);
+
+// The settings bytes (6..83) that differ between `a` and `b` although no
+// control shows the difference.
+std::vector<std::size_t> UnshownDifferences(const SettingsImage& a, const SettingsImage& b);
+
+// A setting whose shown value differs between two images.
+struct SettingChange {
+    SettingRow from;  // the row as `from` shows it
+    QString to;       // the value with its unit as `to` shows it
+};
+
+// The settings shown differently for `to` than for `from`, in the window's
+// order, then the bytes no control shows.
+std::vector<SettingChange> SettingChanges(const SettingsImage& from, const SettingsImage& to);
+
+// The settings sheet as plain text: a title, the date, the file (empty: none),
+// the governor's ID, then every setting section by section, the limit points
+// last. Lines end in '\n'.
+QString SheetText(const SettingsImage& image, const QString& fileName, const QDateTime& when);
