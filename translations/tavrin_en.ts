@@ -306,6 +306,26 @@
         <source>アダプター(&amp;A)</source>
         <translation>&amp;Adapter</translation>
     </message>
+    <message>
+        <source>比較(&amp;M)…</source>
+        <translation>Co&amp;mpare…</translation>
+    </message>
+    <message>
+        <source>印刷(&amp;P)…	Ctrl+P</source>
+        <translation>&amp;Print…	Ctrl+P</translation>
+    </message>
+    <message>
+        <source>設定シートを書き出す(&amp;E)…</source>
+        <translation>&amp;Export Sheet…</translation>
+    </message>
+    <message>
+        <source>設定をテキストでコピー(&amp;T)</source>
+        <translation>Copy settings as &amp;text</translation>
+    </message>
+    <message>
+        <source>変更点(&amp;G)…</source>
+        <translation>Chan&amp;ges…</translation>
+    </message>
 </context>
 <context>
     <name>Strings</name>

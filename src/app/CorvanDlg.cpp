@@ -49,10 +49,17 @@ const MenuEntry kMenu[] = {
     {nullptr, QT_TRANSLATE_NOOP("CorvanDlg", "保存(&S)\tCtrl+S"), ID_FILE_SAVE, Qt::CTRL | Qt::Key_S},
     {nullptr, QT_TRANSLATE_NOOP("CorvanDlg", "名前をつけて保存(&A)..."), ID_FILE_SAVE_AS, {}},
     {nullptr, nullptr, 0, {}},
+    {nullptr, QT_TRANSLATE_NOOP("CorvanDlg", "比較(&M)…"), ID_FILE_COMPARE, {}},
+    {nullptr, nullptr, 0, {}},
+    {nullptr, QT_TRANSLATE_NOOP("CorvanDlg", "印刷(&P)…\tCtrl+P"), ID_FILE_PRINT, Qt::CTRL | Qt::Key_P},
+    {nullptr, QT_TRANSLATE_NOOP("CorvanDlg", "設定シートを書き出す(&E)…"), ID_FILE_EXPORT_SHEET, {}},
+    {nullptr, QT_TRANSLATE_NOOP("CorvanDlg", "設定をテキストでコピー(&T)"), ID_FILE_COPY_SETTINGS, {}},
+    {nullptr, nullptr, 0, {}},
     {nullptr, QT_TRANSLATE_NOOP("CorvanDlg", "終了(&X)\tAlt+F4"), ID_APP_EXIT, {}},
     {QT_TRANSLATE_NOOP("CorvanDlg", "接続(&C)"), nullptr, 0, {}},
     {nullptr, QT_TRANSLATE_NOOP("CorvanDlg", "読み込み(&R)\tCtrl+R"), ID_CONNECT_READ, Qt::CTRL | Qt::Key_R},
     {nullptr, QT_TRANSLATE_NOOP("CorvanDlg", "書き込み(&W)\tCtrl+W"), ID_CONNECT_WRITE, Qt::CTRL | Qt::Key_W},
+    {nullptr, QT_TRANSLATE_NOOP("CorvanDlg", "変更点(&G)…"), ID_CONNECT_CHANGES, {}},
     {nullptr, nullptr, 0, {}},
     {nullptr, QT_TRANSLATE_NOOP("CorvanDlg", "アダプター(&A)"), ID_CONNECT_ADAPTER, {}},
     {QT_TRANSLATE_NOOP("CorvanDlg", "ヘルプ(&H)"), nullptr, 0, {}},
@@ -267,6 +274,11 @@ void CorvanDlg::OnCommand(int id) {
         case ID_FILE_OPEN_BACKUP: OnOpenBackup(); break;
         case ID_FILE_SAVE: OnFileSave(); break;
         case ID_FILE_SAVE_AS: OnFileSaveAs(); break;
+        case ID_FILE_COMPARE: OnCompare(); break;
+        case ID_CONNECT_CHANGES: OnChanges(); break;
+        case ID_FILE_PRINT: OnPrint(); break;
+        case ID_FILE_EXPORT_SHEET: OnExportSheet(); break;
+        case ID_FILE_COPY_SETTINGS: OnCopySettings(); break;
         case IDC_LIMIT_INPUT: OnLimitInput(); break;
         case IDC_LIMIT_SET: OnLimitSet(); break;
         case ID_LANGUAGE_SYSTEM:

@@ -179,6 +179,15 @@ public:
     // File > Open after the file dialog: loads, remembers and shows the file.
     void OpenSettingsFile(const QString& path);
     bool SaveSettingsFile(const QString& path);
+    // File > Compare: this window's values beside a file's (and the governor's
+    // as last read this session).
+    void OnCompare();
+    // Connection > Changes: what a write would change on the governor as last read.
+    void OnChanges();
+    // The settings sheet: printed, exported to PDF or text, or copied as text.
+    void OnPrint();
+    void OnExportSheet();
+    void OnCopySettings();
     void OnLimitInput();
     void OnLimitSet();
     bool CheckLimitRange();
