@@ -252,6 +252,8 @@ void CorvanDlg::EnableWriteControls(bool enable) {
     m_limitInputCheck->setEnabled(enable);
     // A disabled action's shortcut does nothing either: no Ctrl+W before a read.
     MenuCommand(ID_CONNECT_WRITE)->setEnabled(enable);
+    // Changes compares with the governor as read: nothing to show before.
+    MenuCommand(ID_CONNECT_CHANGES)->setEnabled(enable);
     UpdateData(false);
 }
 

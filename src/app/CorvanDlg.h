@@ -161,6 +161,10 @@ public:
     bool OnFileSaveAs();
     // Reports its own failures; true when the file's bytes reached the image.
     bool LoadSettingsFile(const QString& path);
+    // File > Open's reading of a settings file into `image` (its bytes over
+    // those Open replaces), with Open's messages; `image` stays as it was
+    // when false.
+    bool ReadSettingsFile(const QString& path, SettingsImage& image);
     // Keeps a copy of the governor as last read (m_deviceImage) before a
     // write; false when it could not and the user chose not to write.
     bool BackUpGovernor();
@@ -184,6 +188,17 @@ public:
     void OnCompare();
     // Connection > Changes: what a write would change on the governor as last read.
     void OnChanges();
+    // The open and save dialogs' set-up for settings files, opening where
+    // Open starts.
+    static Prompter::FileDialog SettingsFileDialog();
+    // Where File > Compare's dialog opens: the open file's folder, else the
+    // governor's copies when there are any, else where Open starts.
+    QString CompareFolder() const;
+    // The working image with what the window shows, as a write would take
+    // it: a choice still waiting in a channel combo box (it reaches the image
+    // with the next change) and the governor gain (it reaches it when
+    // written) are taken into this copy; the working image stays as it is.
+    SettingsImage ShownImage() const;
     // The settings sheet: printed, exported to PDF or text, or copied as text.
     void OnPrint();
     void OnExportSheet();

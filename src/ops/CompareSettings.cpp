@@ -1,6 +1,48 @@
 // File > Compare and Connection > Changes.
+#include <QDir>
+#include <QFileInfo>
+
+#include "app/CompareDlg.h"
 #include "app/CorvanDlg.h"
+#include "res/Strings.h"
+#include "res/resource.h"
 
-void CorvanDlg::OnCompare() {}
+QString CorvanDlg::CompareFolder() const {
+    if (m_hasFilePath) {
+        const QString folder = QFileInfo(m_filePath).absolutePath();
+        if (QFileInfo(folder).isDir()) return folder;
+    }
+    // Nothing open: most likely the governor was read, and its copies are
+    // what there is to compare it with.
+    const QDir backups(BackupFolder());
+    if (!backups.entryList({QStringLiteral("*.edt")}, QDir::Files).isEmpty()) return backups.absolutePath();
+    return SettingsFileDialog().directory;
+}
 
-void CorvanDlg::OnChanges() {}
+void CorvanDlg::OnCompare() {
+    Prompter::FileDialog dialog = SettingsFileDialog();
+    dialog.directory = CompareFolder();
+    if (QFileInfo(BackupFolder()).isDir()) dialog.places << BackupFolder();
+    const Prompter::FileChoice choice = ThePrompter().OpenFile(this, dialog);
+    if (!choice.chosen) return;
+    // The file as Open would show it: its bytes over the window's.
+    const SettingsImage shown = ShownImage();
+    SettingsImage file = shown;
+    if (!ReadSettingsFile(choice.path, file)) return;
+
+    std::vector<CompareColumn> columns{{LoadString(IDS_COMPARE_COLUMN_WINDOW), shown},
+                                       {QFileInfo(choice.path).fileName(), file}};
+    if (m_readDone) columns.push_back({LoadString(IDS_COMPARE_COLUMN_GOVERNOR), m_governor.m_deviceImage});
+    CompareDlg compare(this, LoadString(IDS_COMPARE_TITLE).arg(QFileInfo(choice.path).fileName()), columns,
+                       LoadString(IDS_COMPARE_NONE));
+    compare.exec();
+}
+
+void CorvanDlg::OnChanges() {
+    if (!m_readDone) return;  // nothing read to compare with; the menu item is off then
+    CompareDlg changes(this, LoadString(IDS_CHANGES_TITLE),
+                       {{LoadString(IDS_COMPARE_COLUMN_WINDOW), ShownImage()},
+                        {LoadString(IDS_COMPARE_COLUMN_GOVERNOR), m_governor.m_deviceImage}},
+                       LoadString(IDS_CHANGES_NONE));
+    changes.exec();
+}

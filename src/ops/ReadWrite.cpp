@@ -1,4 +1,5 @@
 // Reading the governor's settings into the window and writing them back.
+#include <QStringList>
 #include <algorithm>
 #include <array>
 
@@ -9,7 +10,9 @@
 #include "ops/LinkDiagnosis.h"
 #include "ops/WaitCursor.h"
 #include "platform/Sleep.h"
+#include "res/Strings.h"
 #include "res/resource.h"
+#include "settings/SettingRows.h"
 
 namespace {
 
@@ -24,6 +27,15 @@ public:
     explicit VerificationFailed(QString d) : details(std::move(d)) {}
     QString details;
 };
+
+// One line per setting the write changed: "ガバナーゲイン 40 % → 45 %".
+QString WrittenChanges(const SettingsImage& before, const SettingsImage& written) {
+    QStringList lines;
+    for (const SettingChange& change : SettingChanges(before, written)) {
+        lines << LoadString(IDS_WRITE_CHANGE_LINE).arg(change.from.label, change.from.Shown(), change.to);
+    }
+    return lines.join(QLatin1Char('\n'));
+}
 
 }  // namespace
 
@@ -87,9 +99,12 @@ bool CorvanDlg::OnWrite() {
     if (!ConnectAdapter()) return false;  // nothing is backed up or sent then
     if (!BackUpGovernor()) return false;
 
+    // The governor as last read, which the copy above keeps: what the
+    // write's details name as changed from.
+    const SettingsImage before = m_governor.m_deviceImage;
     const WaitCursor wait;
     bool written = false;
-    RunLinkOperation(IDS_WRITE_ERROR, [this, &written] {
+    RunLinkOperation(IDS_WRITE_ERROR, [this, &written, &before] {
         if (m_limitInput != 0) StopLimitInput();
         m_governor.WriteIn(false);
         platform::Sleep(kBeforeVerifyMs);
@@ -102,7 +117,8 @@ bool CorvanDlg::OnWrite() {
         UpdateSliders();
         UpdateLimitLabels();
         written = true;
-        ShowMessage(IDS_WRITE_DONE, Prompter::Icon::Information);
+        ShowMessage(IDS_WRITE_DONE, Prompter::Icon::Information, Prompter::Buttons::Ok,
+                    m_readDone ? WrittenChanges(before, m_governor.m_workImage) : QString());
     });
     return written;
 }

@@ -38,12 +38,14 @@ void RememberFolderOf(const QString& path) {
 // In the language shown when the dialog opens.
 Prompter::FileDialog EdtDialog() {
     return {QStringLiteral("*.edt"), QStringLiteral("edt"),
-            QCoreApplication::translate("CorvanDlg", "TMV-35 ファイル (*.edt)"), StartFolder()};
+            QCoreApplication::translate("CorvanDlg", "TMV-35 ファイル (*.edt)"), StartFolder(), {}};
 }
 
 std::filesystem::path NativePath(const QString& path) { return std::filesystem::path(path.toStdU16String()); }
 
 }  // namespace
+
+Prompter::FileDialog CorvanDlg::SettingsFileDialog() { return EdtDialog(); }
 
 void CorvanDlg::OnFileOpen() {
     const Prompter::FileChoice choice = ThePrompter().OpenFile(this, EdtDialog());
@@ -60,10 +62,6 @@ void CorvanDlg::OnOpenBackup() {
     if (!choice.chosen) return;
     // A copy to look at or restore, not a file to save over: it does not
     // become the current file, and its folder is not remembered.
-    if (!platform::CanOpenForReading(NativePath(choice.path))) {
-        ShowMessage(IDS_FILE_READ_ERROR, Prompter::Icon::Error);
-        return;
-    }
     if (!LoadSettingsFile(choice.path)) return;
     m_filePath.clear();
     m_hasFilePath = false;
@@ -75,10 +73,6 @@ void CorvanDlg::OnOpenBackup() {
 }
 
 void CorvanDlg::OpenSettingsFile(const QString& path) {
-    if (!platform::CanOpenForReading(NativePath(path))) {
-        ShowMessage(IDS_FILE_READ_ERROR, Prompter::Icon::Error);
-        return;
-    }
     // A file that could not be read is not remembered, so that a later Save
     // cannot overwrite it; the window keeps what it showed.
     if (!LoadSettingsFile(path)) return;
@@ -92,11 +86,17 @@ void CorvanDlg::OpenSettingsFile(const QString& path) {
     UpdateLimitLabels();
 }
 
-bool CorvanDlg::LoadSettingsFile(const QString& path) {
+bool CorvanDlg::LoadSettingsFile(const QString& path) { return ReadSettingsFile(path, m_governor.m_workImage); }
+
+bool CorvanDlg::ReadSettingsFile(const QString& path, SettingsImage& image) {
+    if (!platform::CanOpenForReading(NativePath(path))) {
+        ShowMessage(IDS_FILE_READ_ERROR, Prompter::Icon::Error);
+        return false;
+    }
     std::array<std::uint8_t, SettingsImage::kSize> buffer{};  // a short file reads as zeros
     switch (platform::ReadPrefix(NativePath(path), buffer)) {
         case platform::FileResult::Ok:
-            m_governor.m_workImage.ReplaceBlockFrom(buffer);
+            image.ReplaceBlockFrom(buffer);
             return true;
         case platform::FileResult::DiskFull:
             ShowMessage(IDS_DISK_FULL, Prompter::Icon::Error);

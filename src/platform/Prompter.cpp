@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QUrl>
 
 #include "res/Strings.h"
 #include "res/resource.h"
@@ -92,6 +93,13 @@ private:
         dialog.setNameFilter(d.filter);
         dialog.setDefaultSuffix(d.defaultExtension);
         if (!d.directory.isEmpty()) dialog.setDirectory(d.directory);
+        // Qt's own dialog keeps its places for the next one: each is added once.
+        QList<QUrl> places = dialog.sidebarUrls();
+        for (const QString& folder : d.places) {
+            const QUrl place = QUrl::fromLocalFile(folder);
+            if (!places.contains(place)) places << place;
+        }
+        if (places != dialog.sidebarUrls()) dialog.setSidebarUrls(places);
         dialog.selectFile(d.initialName);
         FileChoice choice;
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return choice;

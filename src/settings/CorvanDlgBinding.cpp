@@ -254,6 +254,36 @@ void CorvanDlg::ControlsToImage() {
     UpdateLimitLabels();
 }
 
+SettingsImage CorvanDlg::ShownImage() const {
+    // Only what the waiting choices change: packing every member would also
+    // change what no control can show (a channel no combo names).
+    SettingValues before;
+    ImageToValues(m_governor.m_workImage, before);
+    SettingValues after = before;
+    for (const ExchangeRow& row : kExchange) {
+        if (row.kind != Exchange::Combo) continue;
+        const int index = Item<QComboBox>(row.id)->currentIndex();
+        if (index >= 0) after.*static_cast<int SettingValues::*>(row.number) = index;
+    }
+    SettingsImage packedBefore = m_governor.m_workImage;
+    SettingsImage packedAfter = m_governor.m_workImage;
+    ValuesToImage(before, packedBefore);
+    ValuesToImage(after, packedAfter);
+    SettingsImage shown = m_governor.m_workImage;
+    for (std::size_t i = 0; i < SettingsImage::kSize; ++i) {
+        if (packedBefore[i] != packedAfter[i]) shown[i] = packedAfter[i];
+    }
+    // The governor gain's track bar and the response buttons reach the
+    // working image only when it is written.
+    if (m_governorGain != shown.governorGain()) {
+        shown.SetGovernorGain(static_cast<std::uint8_t>(std::clamp(m_governorGain, 0, 255)));
+    }
+    if (m_controlResponse >= 0 && m_controlResponse <= 3 && m_controlResponse != shown.controlResponse()) {
+        shown.SetControlResponse(static_cast<std::uint8_t>(m_controlResponse));
+    }
+    return shown;
+}
+
 void CorvanDlg::SetupSliders() {
     for (const SliderRow& row : kSliders) {
         auto* slider = Item<QSlider>(row.id);

@@ -93,11 +93,38 @@ TEST_F(WriteSafety, OneByteKeptWrongIsNamed) {
     }
 }
 
-TEST_F(WriteSafety, SuccessfulWriteHasNoDetails) {
-    Move(IDC_RPM1_SLIDER, 2500);
-    Click(IDC_WRITE);
-    ASSERT_EQ(prompter_.Texts(), std::vector<QString>{LoadString(IDS_WRITE_DONE)});
-    EXPECT_TRUE(prompter_.shown[0].details.isEmpty());
+// A successful write names in its details each setting it changed on the
+// governor as read before it (the last write's read-back counts), and
+// nothing when it changed nothing.
+TEST_F(WriteSafety, SuccessfulWriteDetailsNameEachSettingItChanged) {
+    const struct {
+        const char* what;
+        std::function<void()> edit;
+        QStringList details;
+    } writes[] = {
+        {"nothing changed", [] {}, {}},
+        {"a track bar, a combo, a preset",
+         [&] {
+             Move(IDC_RPM1_SLIDER, 2500);
+             Combo(IDC_KILL_SWITCH_CHANNEL)->setCurrentIndex(16);
+             emit Combo(IDC_KILL_SWITCH_CHANNEL)->activated(16);
+             Click(IDC_RESPONSE_QUICK);
+         },
+         {"キルスイッチ 5 → DG1", "回転数設定1 2000 rpm → 2500 rpm", "ガバナーゲイン 40 % → 60 %",
+          "制御レスポンス Middle → Quick"}},
+        {"again, from what the last write left", [&] { Move(IDC_RPM1_SLIDER, 2600); },
+         {"回転数設定1 2500 rpm → 2600 rpm"}},
+        {"the same once more", [] {}, {}},
+    };
+    for (const auto& w : writes) {
+        SCOPED_TRACE(w.what);
+        prompter_.shown.clear();
+        w.edit();
+        Click(IDC_WRITE);
+        ASSERT_EQ(prompter_.Texts(), std::vector<QString>{LoadString(IDS_WRITE_DONE)});
+        EXPECT_EQ(prompter_.shown[0].icon, Prompter::Icon::Information);
+        EXPECT_EQ(prompter_.shown[0].details.toStdString(), w.details.join(QLatin1Char('\n')).toStdString());
+    }
 }
 
 TEST_F(WriteSafety, EachWriteKeepsTheGovernorAsReadBeforeIt) {

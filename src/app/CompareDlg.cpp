@@ -1,0 +1,239 @@
+#include "app/CompareDlg.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <QWindow>
+#include <algorithm>
+#include <set>
+
+#include "app/DialogUnits.h"
+#include "res/Strings.h"
+#include "res/resource.h"
+#include "settings/SettingRows.h"
+
+namespace {
+
+enum Column { kMark, kSection, kSetting, kFirstValue };
+
+// A title bar and borders, until the window system tells the real ones.
+const QMargins kFrameEstimate(8, 31, 8, 8);
+
+// The smallest size the user can make it.
+const QSize kSmallest(320, 240);
+
+QTableWidgetItem* Cell(const QString& text) {
+    auto* item = new QTableWidgetItem(text);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    return item;
+}
+
+struct Row {
+    QString section;
+    QString setting;
+    QStringList values;
+};
+
+}  // namespace
+
+CompareDlg::CompareDlg(QWidget* parent, const QString& title, const std::vector<CompareColumn>& columns,
+                       const QString& sameText)
+    : QDialog(parent) {
+    setWindowTitle(title);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    QFont font = DialogFont();
+    font.setPointSize(9);
+    setFont(font);
+    setSizeGripEnabled(true);
+
+    m_summary = new QLabel(this);
+    m_summary->setObjectName(QStringLiteral("summary"));
+    m_summary->setWordWrap(true);
+    m_filter = new QCheckBox(LoadString(IDS_COMPARE_FILTER), this);
+    m_filter->setObjectName(QStringLiteral("filter"));
+    m_table = new QTableWidget(this);
+    m_table->setObjectName(QStringLiteral("table"));
+    m_copy = new QPushButton(LoadString(IDS_COMPARE_COPY), this);
+    m_copy->setObjectName(QStringLiteral("copy"));
+    m_copy->setAutoDefault(false);
+    m_close = new QPushButton(LoadString(IDS_COMPARE_CLOSE), this);
+    m_close->setObjectName(QStringLiteral("close"));
+    m_close->setDefault(true);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(m_copy);
+    buttons->addWidget(m_close);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_summary);
+    layout->addWidget(m_filter);
+    layout->addWidget(m_table, 1);
+    layout->addLayout(buttons);
+    setTabOrder(m_filter, m_table);
+    setTabOrder(m_table, m_copy);
+    setTabOrder(m_copy, m_close);
+
+    // A table to read, not to edit: the arrows move from row to row and
+    // cell to cell, Tab goes on to the buttons.
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_table->setTabKeyNavigation(false);
+    m_table->setWordWrap(false);
+    m_table->setAlternatingRowColors(true);
+    m_table->verticalHeader()->hide();
+    m_table->horizontalHeader()->setStretchLastSection(true);
+    m_table->setAccessibleName(LoadString(IDS_COMPARE_TABLE_NAME));
+
+    Fill(columns);
+    m_summary->setText(m_differing == 0 ? sameText : LoadString(IDS_COMPARE_COUNT).arg(m_differing));
+    m_table->setAccessibleDescription(m_summary->text());
+    if (m_table->rowCount() > 0) m_table->setCurrentCell(0, kSetting);
+
+    connect(m_filter, &QCheckBox::toggled, this, &CompareDlg::ShowDifferencesOnly);
+    connect(m_copy, &QPushButton::clicked, this, &CompareDlg::CopyTable);
+    connect(m_close, &QPushButton::clicked, this, &CompareDlg::reject);
+    m_filter->setFocus();
+    FitToScreen();
+}
+
+void CompareDlg::Fill(const std::vector<CompareColumn>& columns) {
+    std::vector<Row> rows;
+    std::vector<std::vector<SettingRow>> described;
+    for (const CompareColumn& column : columns) described.push_back(SettingRows(column.image));
+    if (!described.empty()) {
+        for (std::size_t i = 0; i < described.front().size(); ++i) {
+            Row row{described.front()[i].group, described.front()[i].label, {}};
+            for (const auto& rowsOf : described) row.values << rowsOf[i].Shown();
+            rows.push_back(row);
+        }
+    }
+    // The bytes no control shows, where any two of the images differ in them.
+    std::set<std::size_t> bytes;
+    for (std::size_t a = 0; a < columns.size(); ++a) {
+        for (std::size_t b = a + 1; b < columns.size(); ++b) {
+            for (std::size_t offset : UnshownDifferences(columns[a].image, columns[b].image)) bytes.insert(offset);
+        }
+    }
+    for (std::size_t offset : bytes) {
+        Row row;
+        for (const CompareColumn& column : columns) {
+            const SettingRow byte = ByteRow(column.image, offset);
+            row.setting = byte.label;
+            row.values << byte.Shown();
+        }
+        rows.push_back(row);
+    }
+
+    QStringList headers{LoadString(IDS_COMPARE_COLUMN_MARK), LoadString(IDS_COMPARE_COLUMN_SECTION),
+                        LoadString(IDS_COMPARE_COLUMN_SETTING)};
+    for (const CompareColumn& column : columns) headers << column.header;
+    m_table->setColumnCount(static_cast<int>(headers.size()));
+    m_table->setHorizontalHeaderLabels(headers);
+    m_table->setRowCount(static_cast<int>(rows.size()));
+    m_differs.assign(rows.size(), false);
+    m_differing = 0;
+    QFont bold = font();
+    bold.setBold(true);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const Row& row = rows[r];
+        const bool differs = std::any_of(row.values.begin(), row.values.end(),
+                                         [&](const QString& value) { return value != row.values.front(); });
+        m_differs[r] = differs;
+        if (differs) ++m_differing;
+        // Marked in words as well as by the sign: a screen reader says which.
+        QTableWidgetItem* mark = Cell(differs ? LoadString(IDS_COMPARE_MARK) : QString());
+        mark->setData(Qt::AccessibleTextRole, LoadString(differs ? IDS_COMPARE_DIFFERS : IDS_COMPARE_SAME));
+        mark->setTextAlignment(Qt::AlignCenter);
+        const int at = static_cast<int>(r);
+        m_table->setItem(at, kMark, mark);
+        m_table->setItem(at, kSection, Cell(row.section));
+        m_table->setItem(at, kSetting, Cell(row.setting));
+        for (int v = 0; v < row.values.size(); ++v) m_table->setItem(at, kFirstValue + v, Cell(row.values[v]));
+        if (differs) {
+            for (int c = 0; c < m_table->columnCount(); ++c) m_table->item(at, c)->setFont(bold);
+        }
+    }
+}
+
+void CompareDlg::ShowDifferencesOnly(bool only) {
+    if (m_filter->isChecked() != only) m_filter->setChecked(only);  // comes back here
+    for (int r = 0; r < m_table->rowCount(); ++r) m_table->setRowHidden(r, only && !m_differs[static_cast<std::size_t>(r)]);
+    // The current row stays one that is shown, for the arrows to start from.
+    const int current = m_table->currentRow();
+    if (current < 0 || m_table->isRowHidden(current)) {
+        for (int r = 0; r < m_table->rowCount(); ++r) {
+            if (!m_table->isRowHidden(r)) {
+                m_table->setCurrentCell(r, kSetting);
+                break;
+            }
+        }
+    }
+}
+
+QString CompareDlg::TableText() const {
+    QStringList lines;
+    QStringList header;
+    for (int c = 0; c < m_table->columnCount(); ++c) header << m_table->horizontalHeaderItem(c)->text();
+    lines << header.join(QLatin1Char('\t'));
+    for (int r = 0; r < m_table->rowCount(); ++r) {
+        if (m_table->isRowHidden(r)) continue;
+        QStringList cells;
+        for (int c = 0; c < m_table->columnCount(); ++c) cells << m_table->item(r, c)->text();
+        lines << cells.join(QLatin1Char('\t'));
+    }
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+void CompareDlg::CopyTable() { QApplication::clipboard()->setText(TableText()); }
+
+void CompareDlg::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // Wholly on the screen, the title bar first: centred over a main window
+    // near the screen's edge, it might not be.
+    const QScreen* screen = this->screen();
+    if (screen == nullptr) return;
+    const QRect available = screen->availableGeometry();
+    QRect outer = frameGeometry();
+    outer.moveLeft(std::max(available.left(), std::min(outer.left(), available.right() + 1 - outer.width())));
+    outer.moveTop(std::max(available.top(), std::min(outer.top(), available.bottom() + 1 - outer.height())));
+    if (outer.topLeft() != frameGeometry().topLeft()) move(outer.topLeft());
+}
+
+void CompareDlg::FitToScreen() {
+    m_table->resizeColumnsToContents();
+    // The whole table, with room for a scroll bar down its side.
+    const int frame = 2 * m_table->frameWidth();
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_table);
+    const QSize table(m_table->horizontalHeader()->length() + frame + scrollBar,
+                      m_table->horizontalHeader()->sizeHint().height() + m_table->verticalHeader()->length() + frame);
+    layout()->activate();
+    const QMargins margins = layout()->contentsMargins();
+    const QSize hint = layout()->sizeHint();
+    const QSize wanted(std::max(hint.width(), table.width() + margins.left() + margins.right()),
+                       hint.height() - m_table->sizeHint().height() + table.height());
+    // Never larger than the work area of the screen the window is on; the
+    // table scrolls in what is left.
+    const QScreen* screen = parentWidget() != nullptr ? parentWidget()->screen() : this->screen();
+    QSize room = wanted;
+    if (screen != nullptr) {
+        // The main window's frame is what this one will get, too.
+        const QWindow* main = parentWidget() != nullptr ? parentWidget()->window()->windowHandle() : nullptr;
+        QMargins frame = main != nullptr ? main->frameMargins() : QMargins();
+        if (frame.isNull()) frame = kFrameEstimate;
+        const QRect available = screen->availableGeometry();
+        room = QSize(available.width() - frame.left() - frame.right(),
+                     available.height() - frame.top() - frame.bottom());
+    }
+    setMinimumSize(kSmallest.boundedTo(room));
+    resize(wanted.boundedTo(room));
+}
