@@ -787,5 +787,77 @@ Exit codes:
         <source>%1: %2</source>
         <translation>%1: %2</translation>
     </message>
+    <message>
+        <source>設定の比較 - %1</source>
+        <translation>Compare Settings - %1</translation>
+    </message>
+    <message>
+        <source>変更点</source>
+        <translation>Changes</translation>
+    </message>
+    <message>
+        <source>違い</source>
+        <translation>Differs</translation>
+    </message>
+    <message>
+        <source>セクション</source>
+        <translation>Section</translation>
+    </message>
+    <message>
+        <source>設定</source>
+        <translation>Setting</translation>
+    </message>
+    <message>
+        <source>このウィンドウ</source>
+        <translation>This window</translation>
+    </message>
+    <message>
+        <source>TMV-35 (最後の読み込み)</source>
+        <translation>TMV-35 (last read)</translation>
+    </message>
+    <message>
+        <source>≠</source>
+        <translation>≠</translation>
+    </message>
+    <message>
+        <source>違いあり</source>
+        <translation>differs</translation>
+    </message>
+    <message>
+        <source>同じ</source>
+        <translation>same</translation>
+    </message>
+    <message>
+        <source>違いのある設定だけを表示</source>
+        <translation>Show only the settings that differ</translation>
+    </message>
+    <message>
+        <source>表をコピー(&amp;C)</source>
+        <translation>&amp;Copy Table</translation>
+    </message>
+    <message>
+        <source>閉じる</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>違いのある設定: %1</source>
+        <translation>Settings that differ: %1</translation>
+    </message>
+    <message>
+        <source>違いのある設定はありません。</source>
+        <translation>No setting differs.</translation>
+    </message>
+    <message>
+        <source>変更点はありません。このウィンドウの設定は、最後に読み込んだTMV-35の設定と同じです。</source>
+        <translation>No changes. The settings in this window are the same as the TMV-35's as last read.</translation>
+    </message>
+    <message>
+        <source>設定の比較表</source>
+        <translation>Settings compared</translation>
+    </message>
+    <message>
+        <source>%1 %2 → %3</source>
+        <translation>%1 %2 → %3</translation>
+    </message>
 </context>
 </TS>

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QFontMetrics>
+#include <QItemSelectionModel>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -91,13 +93,18 @@ CompareDlg::CompareDlg(QWidget* parent, const QString& title, const std::vector<
     m_table->setWordWrap(false);
     m_table->setAlternatingRowColors(true);
     m_table->verticalHeader()->hide();
+    // Rows as close as a list's: more of the table on the screen.
+    m_table->verticalHeader()->setDefaultSectionSize(QFontMetrics(font).height() + 6);
     m_table->horizontalHeader()->setStretchLastSection(true);
     m_table->setAccessibleName(LoadString(IDS_COMPARE_TABLE_NAME));
 
     Fill(columns);
     m_summary->setText(m_differing == 0 ? sameText : LoadString(IDS_COMPARE_COUNT).arg(m_differing));
     m_table->setAccessibleDescription(m_summary->text());
-    if (m_table->rowCount() > 0) m_table->setCurrentCell(0, kSetting);
+    // The arrows start from the first row; nothing is selected before they do.
+    if (m_table->rowCount() > 0) {
+        m_table->selectionModel()->setCurrentIndex(m_table->model()->index(0, kSetting), QItemSelectionModel::NoUpdate);
+    }
 
     connect(m_filter, &QCheckBox::toggled, this, &CompareDlg::ShowDifferencesOnly);
     connect(m_copy, &QPushButton::clicked, this, &CompareDlg::CopyTable);
