@@ -174,7 +174,9 @@ void CompareDlg::Fill(const std::vector<CompareColumn>& columns) {
 
 void CompareDlg::ShowDifferencesOnly(bool only) {
     if (m_filter->isChecked() != only) m_filter->setChecked(only);  // comes back here
-    for (int r = 0; r < m_table->rowCount(); ++r) m_table->setRowHidden(r, only && !m_differs[static_cast<std::size_t>(r)]);
+    for (int r = 0; r < m_table->rowCount(); ++r) {
+        m_table->setRowHidden(r, only && !m_differs[static_cast<std::size_t>(r)]);
+    }
     // The current row stays one that is shown, for the arrows to start from.
     const int current = m_table->currentRow();
     if (current < 0 || m_table->isRowHidden(current)) {

@@ -36,7 +36,8 @@ protected:
             auto* compare = qobject_cast<CompareDlg*>(QApplication::activeModalWidget());
             if (compare == nullptr) return;
             shown = true;
-            compare->activateWindow();  // as the window system does; the offscreen platform waits to be asked
+            // As the window system would; the offscreen platform waits to be asked.
+            compare->activateWindow();
             EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == compare; }));
             look(*compare);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
@@ -116,11 +117,13 @@ TEST_F(Compare, MarksExactlyTheDifferingSettingsFiltersAndCopiesThem) {
         QStringList marked;
     } cases[] = {
         {false,
-         {"キルスイッチ|5|DG2", "ギヤ比設定|8.00 t|8.26 t", "ガバナー動作|無効|有効", "バイト 13|0x07|0xF8"}},
+         {"キルスイッチ|5|DG2", "ギヤ比設定|8.00 t|8.26 t", "ガバナー動作|無効|有効",
+          "バイト 13|0x07|0xF8"}},
         // The window's track bar moved after the read: the file and the governor agree against it.
         {true,
-         {"キルスイッチ|5|DG2|5", "回転数設定1|2500 rpm|2000 rpm|2000 rpm", "ギヤ比設定|8.00 t|8.26 t|8.00 t",
-          "ガバナー動作|無効|有効|無効", "バイト 13|0x07|0xF8|0x07"}},
+         {"キルスイッチ|5|DG2|5", "回転数設定1|2500 rpm|2000 rpm|2000 rpm",
+          "ギヤ比設定|8.00 t|8.26 t|8.00 t", "ガバナー動作|無効|有効|無効",
+          "バイト 13|0x07|0xF8|0x07"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.read ? "after a read" : "before a read");
