@@ -38,7 +38,7 @@ void RememberFolderOf(const QString& path) {
 // In the language shown when the dialog opens.
 Prompter::FileDialog EdtDialog() {
     return {QStringLiteral("*.edt"), QStringLiteral("edt"),
-            QCoreApplication::translate("CorvanDlg", "TMV-35 ファイル (*.edt)"), StartFolder(), {}};
+            QCoreApplication::translate("CorvanDlg", "TMV-35 ファイル (*.edt)"), StartFolder()};
 }
 
 std::filesystem::path NativePath(const QString& path) { return std::filesystem::path(path.toStdU16String()); }

@@ -29,7 +29,7 @@ public:
         QString defaultExtension;  // "edt"
         QString filter;            // "TMV-35 ファイル (*.edt)"
         QString directory;         // where it opens; empty: the dialog's own choice
-        QStringList places;        // folders offered beside the dialog's own places
+        QStringList places = {};   // folders offered beside the dialog's own places
     };
 
     virtual ~Prompter() = default;
