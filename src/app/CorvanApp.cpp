@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 #include "app/CommandLineOutput.h"
 #include "app/CorvanDlg.h"
@@ -36,6 +37,15 @@ CorvanApp::Arguments ParseInItsLanguage(const QStringList& arguments) {
         parsed = CorvanApp::ParseArguments(arguments);  // its messages in that language
     }
     return parsed;
+}
+
+// Whether an argument looks like one of Qt's own options ("-platform
+// offscreen", "-style fusion"): one dash, where ours have two.
+bool MayHoldQtOptions(const QStringList& arguments) {
+    return std::any_of(arguments.begin() + 1, arguments.end(), [](const QString& argument) {
+        return argument.size() > 1 && argument.startsWith(QLatin1Char('-')) && !argument.startsWith(QLatin1String("--")) &&
+               argument != QLatin1String("-h");
+    });
 }
 
 }  // namespace
@@ -217,10 +227,13 @@ int CorvanApp::Run(int& argc, char** argv) {
     {
         // --help, --version, --sheet and --diff need no window system:
         // answered before there is one, without the adapter. Qt's own options
-        // are still among the arguments here; only these are taken from them.
+        // are still among the arguments here.
         const QCoreApplication core(argc, argv);
         const Arguments early = ParseInItsLanguage(QCoreApplication::arguments());
-        if (early.withoutWindow || early.action == Arguments::Action::Help ||
+        // A mistake is final here unless Qt may yet take an option of its
+        // own (-platform, -style: one dash) from the arguments.
+        const bool settled = early.action == Arguments::Action::Error && !MayHoldQtOptions(QCoreApplication::arguments());
+        if (early.withoutWindow || settled || early.action == Arguments::Action::Help ||
             early.action == Arguments::Action::Version) {
             const Reply reply =
                 ReplyWithoutWindow(early, QCoreApplication::applicationName(), QDateTime::currentDateTime());

@@ -313,15 +313,20 @@ TEST_F(CommandLineFiles, SheetSaysEverySettingAsTheWindowDoes) {
     }
 }
 
-// A plain start takes --lang too: its refusal of a wrong command line, said
-// once the window system is there, is in the language asked for.
+// A plain start takes --lang too. What may be one of Qt's options (one dash)
+// is refused only once the window system has taken its own: that refusal
+// comes from the window's side, in the language asked for. Without one, a
+// mistake is said at once, with no window system.
 TEST_F(CommandLineFiles, LangAlsoChoosesTheWindowsLanguage) {
     for (const Language language : {Language::Japanese, Language::English}) {
         ApplyLanguage(language);
         const QString lang = language == Language::English ? QStringLiteral("en") : QStringLiteral("ja");
-        const Ran ran = RunTavrin({"--lang", lang, "--bogus"}, config_.path(), QStringLiteral("offscreen"));
-        EXPECT_EQ(ran.code, CorvanApp::kExitCommandLine);
-        EXPECT_TRUE(ran.err.contains(LoadString(IDS_ARG_UNKNOWN).arg("--bogus"))) << ran.err.toStdString();
+        const Ran window = RunTavrin({"--lang", lang, "-bogus"}, config_.path(), QStringLiteral("offscreen"));
+        EXPECT_EQ(window.code, CorvanApp::kExitCommandLine);
+        EXPECT_TRUE(window.err.contains(LoadString(IDS_ARG_UNKNOWN).arg("-bogus"))) << window.err.toStdString();
+        const Ran early = Run({"--lang", lang, "--bogus"});
+        EXPECT_EQ(early.code, CorvanApp::kExitCommandLine);
+        EXPECT_TRUE(early.err.contains(LoadString(IDS_ARG_UNKNOWN).arg("--bogus"))) << early.err.toStdString();
         const Ran help = Run({"--help", "--lang", lang});
         EXPECT_EQ(help.out, CorvanApp::Usage(QStringLiteral("Tavrin")));
     }
