@@ -33,10 +33,14 @@ struct Times {
 
 #if defined(_WIN32)
 double Ms(const FILETIME& t) {
-    return static_cast<double>((static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 1e4;
+    return static_cast<double>((static_cast<unsigned long long>(t.dwHighDateTime) << 32) |
+                               t.dwLowDateTime) /
+           1e4;
 }
 #else
-double Ms(const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3; }
+double Ms(const timeval& t) {
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
+}
 
 // User and system time of the children waited for so far.
 double ChildrenCpuMs() {
@@ -60,7 +64,8 @@ Times TimeRun(const QString& program, const QStringList& arguments, int expected
 #if defined(_WIN32)
     // Opened while it runs, to ask for its times once it has ended.
     const HANDLE handle = process.waitForStarted(60000)
-                              ? OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(process.processId()))
+                              ? OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE,
+                                            static_cast<DWORD>(process.processId()))
                               : nullptr;
 #endif
     const bool finished = process.waitForFinished(60000);
@@ -68,14 +73,16 @@ Times TimeRun(const QString& program, const QStringList& arguments, int expected
 #if defined(_WIN32)
     if (handle != nullptr) {
         FILETIME created, exited, kernel, user;
-        if (GetProcessTimes(handle, &created, &exited, &kernel, &user)) times.cpuMs = Ms(kernel) + Ms(user);
+        if (GetProcessTimes(handle, &created, &exited, &kernel, &user))
+            times.cpuMs = Ms(kernel) + Ms(user);
         CloseHandle(handle);
     }
 #else
     times.cpuMs = ChildrenCpuMs() - cpuBefore;
 #endif
     (void)process.readAllStandardOutput();
-    if (finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == expectedCode) {
+    if (finished && process.exitStatus() == QProcess::NormalExit &&
+        process.exitCode() == expectedCode) {
         times.wallMs = wall;
     }
     return times;
@@ -99,7 +106,8 @@ bool Write(const QString& path, const SettingsImage& image) {
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     const int runs = argc > 1 ? std::max(3, std::atoi(argv[1])) : 100;
-    const QString program = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral(TAVRIN_EXECUTABLE);
+    const QString program =
+        argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral(TAVRIN_EXECUTABLE);
 
     // Two files a few settings apart, as a modeller compares them.
     QTemporaryDir folder;
@@ -141,10 +149,10 @@ int main(int argc, char** argv) {
     const double diffMedian = Percentile(diffMs, 0.5);
     const double versionMedian = Percentile(versionMs, 0.5);
     std::printf("%s, %d runs each, alternately\n", qPrintable(program), runs);
-    std::printf("  --diff A B   wall median %7.1f ms  p90 %7.1f ms   CPU median %6.1f ms\n", diffMedian,
-                Percentile(diffMs, 0.9), Percentile(diffCpu, 0.5));
-    std::printf("  --version    wall median %7.1f ms  p90 %7.1f ms   CPU median %6.1f ms\n", versionMedian,
-                Percentile(versionMs, 0.9), Percentile(versionCpu, 0.5));
+    std::printf("  --diff A B   wall median %7.1f ms  p90 %7.1f ms   CPU median %6.1f ms\n",
+                diffMedian, Percentile(diffMs, 0.9), Percentile(diffCpu, 0.5));
+    std::printf("  --version    wall median %7.1f ms  p90 %7.1f ms   CPU median %6.1f ms\n",
+                versionMedian, Percentile(versionMs, 0.9), Percentile(versionCpu, 0.5));
     std::printf("  ratio --diff / --version (wall medians) %.2f; --diff's own work %.1f ms\n",
                 diffMedian / versionMedian, diffMedian - versionMedian);
     return 0;

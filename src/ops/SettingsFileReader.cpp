@@ -10,15 +10,21 @@
 
 namespace {
 
-std::filesystem::path NativePath(const QString& path) { return std::filesystem::path(path.toStdU16String()); }
+std::filesystem::path NativePath(const QString& path) {
+    return std::filesystem::path(path.toStdU16String());
+}
 
 // Why a file could not be opened, told from what is there.
 SettingsFileRead::Outcome WhyNotOpened(const QString& path) {
     const QFileInfo info(path);
-    if (!info.exists()) return SettingsFileRead::Outcome::Missing;  // also a link to nothing
-    if (info.isDir()) return SettingsFileRead::Outcome::Folder;
-    if (!info.isFile()) return SettingsFileRead::Outcome::NotAFile;
-    if (!info.isReadable()) return SettingsFileRead::Outcome::Denied;
+    if (!info.exists())
+        return SettingsFileRead::Outcome::Missing;  // also a link to nothing
+    if (info.isDir())
+        return SettingsFileRead::Outcome::Folder;
+    if (!info.isFile())
+        return SettingsFileRead::Outcome::NotAFile;
+    if (!info.isReadable())
+        return SettingsFileRead::Outcome::Denied;
     return SettingsFileRead::Outcome::ReadError;
 }
 
@@ -54,14 +60,21 @@ SettingsFileRead ReadSettingsFile(const QString& path) {
 QString SettingsFileProblem(const SettingsFileRead& read) {
     switch (read.outcome) {
         case SettingsFileRead::Outcome::Ok:
-            if (read.RightSize()) return QString();
+            if (read.RightSize())
+                return QString();
             return LoadString(IDS_FILE_WRONG_SIZE).arg(read.size).arg(SettingsImage::kSize);
-        case SettingsFileRead::Outcome::Missing: return LoadString(IDS_FILE_MISSING);
-        case SettingsFileRead::Outcome::Folder: return LoadString(IDS_FILE_IS_FOLDER);
-        case SettingsFileRead::Outcome::NotAFile: return LoadString(IDS_FILE_NOT_REGULAR);
-        case SettingsFileRead::Outcome::Denied: return LoadString(IDS_FILE_DENIED);
-        case SettingsFileRead::Outcome::DiskFull: return LoadString(IDS_DISK_FULL);
-        case SettingsFileRead::Outcome::ReadError: break;
+        case SettingsFileRead::Outcome::Missing:
+            return LoadString(IDS_FILE_MISSING);
+        case SettingsFileRead::Outcome::Folder:
+            return LoadString(IDS_FILE_IS_FOLDER);
+        case SettingsFileRead::Outcome::NotAFile:
+            return LoadString(IDS_FILE_NOT_REGULAR);
+        case SettingsFileRead::Outcome::Denied:
+            return LoadString(IDS_FILE_DENIED);
+        case SettingsFileRead::Outcome::DiskFull:
+            return LoadString(IDS_DISK_FULL);
+        case SettingsFileRead::Outcome::ReadError:
+            break;
     }
     return LoadString(IDS_FILE_READ_ERROR);
 }
