@@ -42,6 +42,7 @@ CorvanApp::Arguments ParseInItsLanguage(const QStringList& arguments) {
 // Whether an argument looks like one of Qt's own options ("-platform
 // offscreen", "-style fusion"): one dash, where ours have two.
 bool MayHoldQtOptions(const QStringList& arguments) {
+    if (arguments.size() < 2) return false;  // the first is the program
     return std::any_of(arguments.begin() + 1, arguments.end(), [](const QString& argument) {
         return argument.size() > 1 && argument.startsWith(QLatin1Char('-')) && !argument.startsWith(QLatin1String("--")) &&
                argument != QLatin1String("-h");

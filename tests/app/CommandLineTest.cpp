@@ -119,6 +119,9 @@ Ran RunTavrin(const QStringList& arguments, const QString& configHome,
                        english ? QStringLiteral("ja") : QStringLiteral("en"));
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
+    // The simulated adapter, where it is on the search path, starts its log
+    // at the first D2XX call.
+    environment.insert(QStringLiteral("GOVSIM_LOG"), QDir(configHome).filePath(QStringLiteral("govsim.log")));
     QProcess process;
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(TAVRIN_EXECUTABLE), arguments);
@@ -342,6 +345,11 @@ TEST_F(CommandLineFiles, ExitCodesAndWhatIsSaidWhere) {
     // the choice in the user's own profile, which the runs share with the user.)
     const QString ini = QDir(config_.path()).filePath(QStringLiteral("Tavrin/Tavrin.ini"));
     EXPECT_FALSE(QSettings(ini, QSettings::IniFormat).contains(QStringLiteral("language")));
+    // Only files were read: no D2XX call reached the simulated adapter on the
+    // library search path (CTest puts it there).
+    if (qEnvironmentVariable("LD_LIBRARY_PATH").contains(QLatin1String("sim"))) {
+        EXPECT_FALSE(QFileInfo::exists(QDir(config_.path()).filePath(QStringLiteral("govsim.log"))));
+    }
 #endif
 }
 
