@@ -3,11 +3,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <array>
 #include <filesystem>
 
 #include "app/CorvanDlg.h"
 #include "app/UserSettings.h"
+#include "ops/SettingsFileReader.h"
 #include "platform/FileIo.h"
 #include "res/Strings.h"
 #include "res/resource.h"
@@ -60,10 +60,6 @@ void CorvanDlg::OnOpenBackup() {
     if (!choice.chosen) return;
     // A copy to look at or restore, not a file to save over: it does not
     // become the current file, and its folder is not remembered.
-    if (!platform::CanOpenForReading(NativePath(choice.path))) {
-        ShowMessage(IDS_FILE_READ_ERROR, Prompter::Icon::Error);
-        return;
-    }
     if (!LoadSettingsFile(choice.path)) return;
     m_filePath.clear();
     m_hasFilePath = false;
@@ -75,10 +71,6 @@ void CorvanDlg::OnOpenBackup() {
 }
 
 void CorvanDlg::OpenSettingsFile(const QString& path) {
-    if (!platform::CanOpenForReading(NativePath(path))) {
-        ShowMessage(IDS_FILE_READ_ERROR, Prompter::Icon::Error);
-        return;
-    }
     // A file that could not be read is not remembered, so that a later Save
     // cannot overwrite it; the window keeps what it showed.
     if (!LoadSettingsFile(path)) return;
@@ -93,18 +85,20 @@ void CorvanDlg::OpenSettingsFile(const QString& path) {
 }
 
 bool CorvanDlg::LoadSettingsFile(const QString& path) {
-    std::array<std::uint8_t, SettingsImage::kSize> buffer{};  // a short file reads as zeros
-    switch (platform::ReadPrefix(NativePath(path), buffer)) {
-        case platform::FileResult::Ok:
-            m_governor.m_workImage.ReplaceBlockFrom(buffer);
+    // Any size is taken: a short file reads as zeros, a long one by its start.
+    const SettingsFileRead read = ReadSettingsFile(path);
+    switch (read.outcome) {
+        case SettingsFileRead::Outcome::Ok:
+            m_governor.m_workImage.ReplaceBlockFrom(read.bytes);
             return true;
-        case platform::FileResult::DiskFull:
+        case SettingsFileRead::Outcome::DiskFull:
             ShowMessage(IDS_DISK_FULL, Prompter::Icon::Error);
             return false;
-        case platform::FileResult::CannotOpen:
-        case platform::FileResult::FileError:
-        case platform::FileResult::Exists:
-        case platform::FileResult::LeftAside:
+        case SettingsFileRead::Outcome::Missing:
+        case SettingsFileRead::Outcome::Folder:
+        case SettingsFileRead::Outcome::NotAFile:
+        case SettingsFileRead::Outcome::Denied:
+        case SettingsFileRead::Outcome::ReadError:
             ShowMessage(IDS_FILE_READ_ERROR, Prompter::Icon::Error);
             return false;
     }
