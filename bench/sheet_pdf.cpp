@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -29,8 +30,8 @@ namespace {
 class TimedPrompter : public Prompter {
 public:
     Answer MessageBox(QWidget*, const QString& text, Icon, Buttons, const QString&) override {
-        std::printf("message: %s\n", qPrintable(text));
-        return Answer::Yes;  // the overwrite question
+        std::printf("message: %s\n", qPrintable(text));  // a failure
+        return Answer::No;
     }
     FileChoice OpenFile(QWidget*, const FileDialog&) override { return {}; }
     FileChoice SaveFile(QWidget*, const FileDialog&) override {
@@ -45,6 +46,7 @@ void Measure(CorvanDlg& dlg, TimedPrompter& prompter, const QString& path, int c
     prompter.path = path;
     std::vector<double> ms;
     for (int i = 0; i < count; ++i) {
+        QFile::remove(path);  // a new file each time: no overwrite question
         dlg.OnExportSheet();
         ms.push_back(static_cast<double>(prompter.clock.nsecsElapsed()) / 1e6);
     }
