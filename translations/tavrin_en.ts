@@ -863,5 +863,31 @@ Exit codes:
         <source>設定ファイルではありません: 大きさが %1 バイトです (設定ファイルは %2 バイト)。</source>
         <translation>This is not a settings file: it holds %1 bytes (a settings file holds %2).</translation>
     </message>
+    <message>
+        <source>PDF (*.pdf)</source>
+        <translation>PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>テキスト (*.txt)</source>
+        <translation>Text (*.txt)</translation>
+    </message>
+    <message>
+        <source>設定シートを %1 に書き出せませんでした。
+%2</source>
+        <translation>The settings sheet could not be exported to %1.
+%2</translation>
+    </message>
+    <message>
+        <source>ファイルを作れません (フォルダに書き込めないか、書き込めないファイルです)。</source>
+        <translation>The file cannot be made (the folder cannot be written to, or the file may not be written).</translation>
+    </message>
+    <message>
+        <source>PDFを作れませんでした。</source>
+        <translation>The PDF could not be made.</translation>
+    </message>
+    <message>
+        <source>このビルドでは印刷できません。設定シートをPDFに書き出して、それを印刷してください。</source>
+        <translation>Printing is not available in this build. Export the settings sheet to PDF and print that.</translation>
+    </message>
 </context>
 </TS>

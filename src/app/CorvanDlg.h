@@ -188,6 +188,8 @@ public:
     void OnPrint();
     void OnExportSheet();
     void OnCopySettings();
+    // File > Print disabled, saying why, where this build cannot print.
+    void UpdatePrintCommand();
     void OnLimitInput();
     void OnLimitSet();
     bool CheckLimitRange();

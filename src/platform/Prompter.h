@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <utility>
 
 class QWidget;
 
@@ -17,16 +18,20 @@ public:
     enum class Answer { Ok, Yes, No, Cancel, Save, Discard, Retry, Continue, Exit };
 
     struct FileChoice {
+        FileChoice() = default;
+        FileChoice(bool chosen_, QString path_, QString fileName_, QString filter_ = QString())
+            : chosen(chosen_), path(std::move(path_)), fileName(std::move(fileName_)), filter(std::move(filter_)) {}
         bool chosen = false;
         QString path;      // full path
         QString fileName;  // name and extension, without the folder
+        QString filter;    // the file type chosen, one of FileDialog::filter's
     };
 
     // Set-up shared by the open and save dialogs.
     struct FileDialog {
         QString initialName;       // "*.edt"
         QString defaultExtension;  // "edt"
-        QString filter;            // "TMV-35 ファイル (*.edt)"
+        QString filter;            // "TMV-35 ファイル (*.edt)"; several apart by ";;"
         QString directory;         // where it opens; empty: the dialog's own choice
     };
 

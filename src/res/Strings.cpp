@@ -202,6 +202,15 @@ QString LoadString(int id) {
         // The ID box is read-only, so this cannot show in use.
         {IDS_ID_RANGE, QT_TRANSLATE_NOOP("Strings", "0 から 65535 までの整数を入力してください。")},
         {IDS_INTEGER, QT_TRANSLATE_NOOP("Strings", "整数を入力してください。")},
+        // The settings sheet: the export's file types, its failures, printing.
+        {IDS_SHEET_FILTER_PDF, QT_TRANSLATE_NOOP("Strings", "PDF (*.pdf)")},
+        {IDS_SHEET_FILTER_TEXT, QT_TRANSLATE_NOOP("Strings", "テキスト (*.txt)")},
+        {IDS_SHEET_EXPORT_FAILED, QT_TRANSLATE_NOOP("Strings", "設定シートを %1 に書き出せませんでした。\n%2")},
+        {IDS_SHEET_CANNOT_CREATE,
+         QT_TRANSLATE_NOOP("Strings", "ファイルを作れません (フォルダに書き込めないか、書き込めないファイルです)。")},
+        {IDS_SHEET_PDF_FAILED, QT_TRANSLATE_NOOP("Strings", "PDFを作れませんでした。")},
+        {IDS_PRINT_UNAVAILABLE,
+         QT_TRANSLATE_NOOP("Strings", "このビルドでは印刷できません。設定シートをPDFに書き出して、それを印刷してください。")},
     };
     const auto it = table.find(id);
     return it == table.end() ? QString() : QCoreApplication::translate("Strings", it->second);
