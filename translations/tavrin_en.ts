@@ -594,38 +594,6 @@ Write anyway?</translation>
         <translation>Access to a folder on the way to %1 was refused, so the port&apos;s group is not known. To fix: check the permissions of the folders on the way (namei -l %1).</translation>
     </message>
     <message>
-        <source>使い方: %1 [--port ポート] [設定ファイル.edt]
-
-  設定ファイル.edt  起動時に開く設定ファイル (ファイル &gt; 開く と同じ)
-  --port ポート     ZDA-4をこのシリアルポートで使う (--port=ポート とも書けます)
-  --help, -h        この説明を表示して終了する
-  --version         バージョンを表示して終了する
-  --                これより後はすべてファイル名 (「-」で始まる名前に)
-
-起動時にZDA-4を探す順:
-%2
-
-終了コード:
-  0  ウィンドウを閉じて終了した (--help、--version も)
-  2  コマンドラインが正しくない (何もせずに終了した)
-</source>
-        <translation>Usage: %1 [--port PORT] [SETTINGS.edt]
-
-  SETTINGS.edt  the settings file to open at start (as File &gt; Open does)
-  --port PORT   reach the ZDA-4 through this serial port (also --port=PORT)
-  --help, -h    show this text and exit
-  --version     show the version and exit
-  --            everything after it is a file name (for names that start with &quot;-&quot;)
-
-Where the ZDA-4 is looked for at start, in this order:
-%2
-
-Exit codes:
-  0  the window was closed (also after --help and --version)
-  2  the command line is wrong (nothing was done)
-</translation>
-    </message>
-    <message>
         <source>  1. --port で指定したシリアルポート
   2. 接続 &gt; アダプター で選んだアダプター (Tavrin.ini に記録)
   3. FTDIのD2XXライブラリ (libftd2xx.so) があれば、そのデバイス0
@@ -786,6 +754,140 @@ Exit codes:
     <message>
         <source>%1: %2</source>
         <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>使い方: %1 [--lang ja|en] [--port ポート] [設定ファイル.edt]
+        %1 [--lang ja|en] --sheet 設定ファイル.edt
+        %1 [--lang ja|en] --diff 設定ファイルA.edt 設定ファイルB.edt
+
+  設定ファイル.edt  起動時に開く設定ファイル (ファイル &gt; 開く と同じ)
+  --port ポート     ZDA-4をこのシリアルポートで使う (--port=ポート とも書けます)
+  --sheet ファイル  設定ファイルの設定シートをテキストで表示して終了する
+  --diff A B        二つの設定ファイルで違う設定だけを、一行に一つずつ
+                    「セクション / 項目: Aの値 → Bの値」と表示して終了する
+                    (違いがなければ何も表示しない)
+  --lang ja|en      この実行だけ日本語 (ja) か英語 (en) で表示する (記録しない)
+  --help, -h        この説明を表示して終了する
+  --version         バージョンを表示して終了する
+  --                これより後はすべてファイル名 (「-」で始まる名前に)
+
+--sheet と --diff はウィンドウを開かず、ZDA-4も使いません。
+
+起動時にZDA-4を探す順:
+%2
+
+終了コード:
+  0  ウィンドウを閉じて終了した (--help、--version、--sheet も)。--diff: 違いがない
+  1  --diff: 違う設定がある
+  2  コマンドラインが正しくないか、設定ファイルを読めない (何もせずに終了した)
+</source>
+        <translation>Usage: %1 [--lang ja|en] [--port PORT] [SETTINGS.edt]
+       %1 [--lang ja|en] --sheet SETTINGS.edt
+       %1 [--lang ja|en] --diff A.edt B.edt
+
+  SETTINGS.edt  the settings file to open at start (as File &gt; Open does)
+  --port PORT   reach the ZDA-4 through this serial port (also --port=PORT)
+  --sheet FILE  print the settings sheet of a settings file as text and exit
+  --diff A B    print only the settings that differ between two settings
+                files, one a line, &quot;section / setting: A&apos;s value → B&apos;s value&quot;,
+                and exit (nothing when they are the same)
+  --lang ja|en  speak Japanese (ja) or English (en) for this run only (not kept)
+  --help, -h    show this text and exit
+  --version     show the version and exit
+  --            everything after it is a file name (for names that start with &quot;-&quot;)
+
+--sheet and --diff open no window and do not use the ZDA-4.
+
+Where the ZDA-4 is looked for at start, in this order:
+%2
+
+Exit codes:
+  0  the window was closed (also after --help, --version, --sheet); --diff: no difference
+  1  --diff: some settings differ
+  2  the command line is wrong, or a settings file cannot be read (nothing was done)
+</translation>
+    </message>
+    <message>
+        <source>--sheet には設定ファイルを指定してください (例: --sheet heli.edt)。</source>
+        <translation>Give --sheet a settings file (for example --sheet heli.edt).</translation>
+    </message>
+    <message>
+        <source>--diff には比べる設定ファイルを二つ指定してください (例: --diff a.edt b.edt)。</source>
+        <translation>Give --diff the two settings files to compare (for example --diff a.edt b.edt).</translation>
+    </message>
+    <message>
+        <source>--sheet と --diff は一緒に指定できません。</source>
+        <translation>--sheet and --diff cannot be given together.</translation>
+    </message>
+    <message>
+        <source>%1 は一度だけ指定できます。</source>
+        <translation>%1 can be given only once.</translation>
+    </message>
+    <message>
+        <source>%1 と --port は一緒に指定できません (%1 は設定ファイルを読むだけで、ZDA-4は使いません)。</source>
+        <translation>%1 and --port cannot be given together (%1 only reads settings files; it does not use the ZDA-4).</translation>
+    </message>
+    <message>
+        <source>--lang の後に言語を指定してください (ja か en)。</source>
+        <translation>Give --lang a language (ja or en).</translation>
+    </message>
+    <message>
+        <source>--lang の言語は ja か en です (%1 は使えません)。</source>
+        <translation>The language of --lang is ja or en (not %1).</translation>
+    </message>
+    <message>
+        <source>%1 / %2: %3 → %4</source>
+        <translation>%1 / %2: %3 → %4</translation>
+    </message>
+    <message>
+        <source>%1: %2 → %3</source>
+        <translation>%1: %2 → %3</translation>
+    </message>
+    <message>
+        <source>ファイルがありません。</source>
+        <translation>There is no such file.</translation>
+    </message>
+    <message>
+        <source>フォルダです。設定ファイル (.edt) を指定してください。</source>
+        <translation>This is a folder. Give a settings file (.edt).</translation>
+    </message>
+    <message>
+        <source>通常のファイルではありません (デバイスやパイプは読みません)。</source>
+        <translation>This is not a regular file (devices and pipes are not read).</translation>
+    </message>
+    <message>
+        <source>読み取る権限がありません。</source>
+        <translation>You have no permission to read it.</translation>
+    </message>
+    <message>
+        <source>設定ファイルではありません: 大きさが %1 バイトです (設定ファイルは %2 バイト)。</source>
+        <translation>This is not a settings file: it holds %1 bytes (a settings file holds %2).</translation>
+    </message>
+    <message>
+        <source>PDF (*.pdf)</source>
+        <translation>PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>テキスト (*.txt)</source>
+        <translation>Text (*.txt)</translation>
+    </message>
+    <message>
+        <source>設定シートを %1 に書き出せませんでした。
+%2</source>
+        <translation>The settings sheet could not be exported to %1.
+%2</translation>
+    </message>
+    <message>
+        <source>ファイルを作れません (フォルダに書き込めないか、書き込めないファイルです)。</source>
+        <translation>The file cannot be made (the folder cannot be written to, or the file may not be written).</translation>
+    </message>
+    <message>
+        <source>PDFを作れませんでした。</source>
+        <translation>The PDF could not be made.</translation>
+    </message>
+    <message>
+        <source>このビルドでは印刷できません。設定シートをPDFに書き出して、それを印刷してください。</source>
+        <translation>Printing is not available in this build. Export the settings sheet to PDF and print that.</translation>
     </message>
     <message>
         <source>設定の比較 - %1</source>

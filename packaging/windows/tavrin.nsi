@@ -8,6 +8,8 @@
 ; programs keep under .edt stays). Neither installer nor uninstaller goes on
 ; while Tavrin runs, in this or any other account; silent (/S), they end with
 ; exit code 2 instead.
+; Unicode: Japanese texts stay whole whatever the system's code page.
+Unicode true
 Target amd64-unicode  ; the program is 64-bit: so is its installer
 !include "MUI2.nsh"
 !include "x64.nsh"
@@ -65,6 +67,11 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "Tavrin developers"
 !define MUI_LANGDLL_REGISTRY_KEY "Software\Tavrin"
 !define MUI_LANGDLL_REGISTRY_VALUENAME "InstallerLanguage"
 !define MUI_LANGDLL_ALLLANGUAGES
+; The language dialog speaks the system's language (the one it preselects).
+!define MUI_LANGDLL_WINDOWTITLE "$(LANGDLL_TITLE)"
+!define MUI_LANGDLL_INFO "$(LANGDLL_INFO)"
+!define MUI_CUSTOMFUNCTION_GUIINIT FitButtons
+!define MUI_CUSTOMFUNCTION_UNGUIINIT un.FitButtons
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_UNPAGE_CONFIRM
@@ -79,8 +86,20 @@ LangString UNINSTALL_LINK ${LANG_ENGLISH} "${UNINSTALL_LINK_EN}"
 LangString UNINSTALL_LINK ${LANG_JAPANESE} "${UNINSTALL_LINK_JA}"
 LangString FILE_TYPE ${LANG_ENGLISH} "TMV-35 settings"
 LangString FILE_TYPE ${LANG_JAPANESE} "TMV-35 設定ファイル"
-LangString STILL_RUNNING ${LANG_ENGLISH} "Tavrin is running. Close Tavrin, then choose Retry."
-LangString STILL_RUNNING ${LANG_JAPANESE} "Tavrin が起動しています。Tavrin を終了してから［再試行］を選んでください。"
+LangString LANGDLL_TITLE ${LANG_ENGLISH} "Installer Language"
+LangString LANGDLL_TITLE ${LANG_JAPANESE} "インストーラの言語"
+LangString LANGDLL_INFO ${LANG_ENGLISH} "Please select a language."
+LangString LANGDLL_INFO ${LANG_JAPANESE} "言語を選んでください。"
+; Lines broken by hand: a message box breaks Japanese anywhere, even inside
+; a word or a button's name.
+LangString STILL_RUNNING ${LANG_ENGLISH} "Tavrin is running.$\r$\nClose Tavrin, then choose Retry."
+LangString STILL_RUNNING ${LANG_JAPANESE} "Tavrin が起動しています。$\r$\nTavrin を終了してから［再試行］を選んでください。"
+; NSIS's own Japanese mended: the button in half-width kana, which reads
+; squeezed (FitButtons makes room for the whole word); a sentence half
+; passive; a label whose end its field cuts off.
+LangString ^UninstallBtn ${LANG_JAPANESE} "アンインストール(&U)"
+LangString ^UninstallingText ${LANG_JAPANESE} "$(^NameDA) を以下のフォルダからアンインストールします。 $_CLICK"
+LangString ^UninstallingSubText ${LANG_JAPANESE} "フォルダ:"
 
 ; Waits for the user to close Tavrin; Cancel, or a silent run, ends here
 ; with exit code 2 before anything has changed. A mark this account may not
@@ -104,6 +123,59 @@ LangString STILL_RUNNING ${LANG_JAPANESE} "Tavrin が起動しています。Tav
     Quit
   closed:
 !macroend
+
+; The button that goes on (Install, Uninstall, Close) grows to the left, and
+; Back moves with it, where its widest text in the dialog's font needs more
+; than the room NSIS gives it: Japanese needs more than English.
+!macro TEXT_WIDTH text
+  StrCpy $7 "${text}"
+  System::Call '*$4(i 0, i 0, i 0, i 0)'
+  System::Call 'user32::DrawTextW(p r2, w r7, i -1, p r4, i 0x420)'  ; DT_CALCRECT|DT_SINGLELINE
+  System::Call '*$4(i, i, i .r6, i)'
+  ${If} $6 > $5
+    StrCpy $5 $6
+  ${EndIf}
+!macroend
+!macro FIT_BUTTONS UN
+Function ${UN}FitButtons
+  GetDlgItem $0 $HWNDPARENT 1
+  SendMessage $0 ${WM_GETFONT} 0 0 $1
+  System::Call 'user32::GetDC(p r0) p .r2'
+  System::Call 'gdi32::SelectObject(p r2, p r1) p .r3'
+  System::Call '*(i, i, i, i) p .r4'
+  StrCpy $5 0
+  !if "${UN}" == "un."
+    !insertmacro TEXT_WIDTH "$(^UninstallBtn)"
+  !else
+    !insertmacro TEXT_WIDTH "$(^NextBtn)"
+    !insertmacro TEXT_WIDTH "$(^InstallBtn)"
+  !endif
+  !insertmacro TEXT_WIDTH "$(^CloseBtn)"
+  System::Call 'gdi32::SelectObject(p r2, p r3)'
+  System::Call 'user32::ReleaseDC(p r0, p r2)'
+  ; A margin of half the button's height on either side of the text.
+  System::Call 'user32::GetWindowRect(p r0, p r4)'
+  System::Call 'user32::MapWindowPoints(p 0, p $HWNDPARENT, p r4, i 2)'
+  System::Call '*$4(i .r6, i .r7, i .r8, i .r9)'
+  IntOp $R0 $9 - $7
+  IntOp $R1 $8 - $6
+  IntOp $R2 $5 + $R0
+  ${If} $R2 > $R1
+    IntOp $R3 $R2 - $R1
+    IntOp $R4 $6 - $R3
+    System::Call 'user32::SetWindowPos(p r0, p 0, i R4, i r7, i R2, i R0, i 0x14)'  ; SWP_NOZORDER|SWP_NOACTIVATE
+    GetDlgItem $0 $HWNDPARENT 3
+    System::Call 'user32::GetWindowRect(p r0, p r4)'
+    System::Call 'user32::MapWindowPoints(p 0, p $HWNDPARENT, p r4, i 1)'
+    System::Call '*$4(i .r6, i .r7)'
+    IntOp $6 $6 - $R3
+    System::Call 'user32::SetWindowPos(p r0, p 0, i r6, i r7, i 0, i 0, i 0x15)'  ; and SWP_NOSIZE
+  ${EndIf}
+  System::Free $4
+FunctionEnd
+!macroend
+!insertmacro FIT_BUTTONS ""
+!insertmacro FIT_BUTTONS "un."
 
 Function .onInit
   ${IfNot} ${RunningX64}
@@ -151,6 +223,9 @@ Section "Tavrin"
   System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
 
   WriteRegStr HKLM "Software\Tavrin" "InstallDir" "$INSTDIR"
+  ; The uninstaller's language; the pages keep it too, but a silent install
+  ; shows none.
+  WriteRegStr ${MUI_LANGDLL_REGISTRY_ROOT} "${MUI_LANGDLL_REGISTRY_KEY}" "${MUI_LANGDLL_REGISTRY_VALUENAME}" $LANGUAGE
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "Tavrin"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\Tavrin.exe,0"

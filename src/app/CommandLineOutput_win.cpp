@@ -28,7 +28,9 @@ bool WriteTo(HANDLE handle, const QString& text) {
 void ShowCommandLineText(const QString& text, bool error) {
     const DWORD which = error ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE;
     if (HANDLE inherited = GetStdHandle(which); Usable(inherited) && WriteTo(inherited, text)) return;
-    if (AttachConsole(ATTACH_PARENT_PROCESS)) {
+    // A second text of the same run (an error after the output) finds the
+    // console already attached.
+    if (AttachConsole(ATTACH_PARENT_PROCESS) || GetLastError() == ERROR_ACCESS_DENIED) {
         const HANDLE console = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                            nullptr, OPEN_EXISTING, 0, nullptr);
         const bool written = Usable(console) && WriteTo(console, text);

@@ -1,17 +1,21 @@
 #include "app/CorvanApp.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 #include "app/CommandLineOutput.h"
 #include "app/CorvanDlg.h"
 #include "app/Language.h"
 #include "app/RunningMark.h"
 #include "app/Version.h"
+#include "ops/SettingsFileReader.h"
 #include "platform/Prompter.h"
 #include "res/Strings.h"
 #include "res/resource.h"
+#include "settings/SettingRows.h"
 
 CorvanApp g_app;
 
@@ -23,20 +27,48 @@ constexpr int kStartOrder = IDS_USAGE_ORDER_WINDOWS;
 constexpr int kStartOrder = IDS_USAGE_ORDER_POSIX;
 #endif
 
+// The command line read in the language it asks for (--lang), else in the
+// stored or the system's; that language is then the program's for this run.
+CorvanApp::Arguments ParseInItsLanguage(const QStringList& arguments) {
+    ApplyLanguage(StartLanguage());
+    CorvanApp::Arguments parsed = CorvanApp::ParseArguments(arguments);
+    if (parsed.language && *parsed.language != CurrentLanguage()) {
+        ApplyLanguage(*parsed.language);
+        parsed = CorvanApp::ParseArguments(arguments);  // its messages in that language
+    }
+    return parsed;
+}
+
+// Whether an argument looks like one of Qt's own options ("-platform
+// offscreen", "-style fusion"): one dash, where ours have two.
+bool MayHoldQtOptions(const QStringList& arguments) {
+    if (arguments.size() < 2) return false;  // the first is the program
+    return std::any_of(arguments.begin() + 1, arguments.end(), [](const QString& argument) {
+        return argument.size() > 1 && argument.startsWith(QLatin1Char('-')) && !argument.startsWith(QLatin1String("--")) &&
+               argument != QLatin1String("-h");
+    });
+}
+
 }  // namespace
 
 CorvanApp::Arguments CorvanApp::ParseArguments(const QStringList& arguments) {
     using Action = Arguments::Action;
     Arguments result;
     const QString portOption = QStringLiteral("--port");
+    const QString langOption = QStringLiteral("--lang");
+    const QString sheetOption = QStringLiteral("--sheet");
+    const QString diffOption = QStringLiteral("--diff");
     bool options = true;
     bool portGiven = false;
+    bool languageGiven = false;
+    bool sheet = false;
+    bool diff = false;
+    std::optional<Action> asked;  // the first of --help and --version
+    QStringList plain;            // the file names, in their order
     // The first thing wrong is said; --help and --version win over it.
-    const auto fail = [&result](const QString& error) {
-        if (result.action == Action::Run) {
-            result.action = Action::Error;
-            result.error = error;
-        }
+    QString error;
+    const auto fail = [&error](const QString& what) {
+        if (error.isEmpty()) error = what;
     };
     const auto takePort = [&](const QString& value) {
         if (portGiven) {
@@ -48,31 +80,86 @@ CorvanApp::Arguments CorvanApp::ParseArguments(const QStringList& arguments) {
         }
         portGiven = true;
     };
+    const auto takeLanguage = [&](const QString& value) {
+        if (languageGiven) {
+            fail(LoadString(IDS_ARG_TWICE).arg(langOption));
+        } else if (value.isEmpty()) {
+            fail(LoadString(IDS_ARG_LANG_NO_VALUE));
+        } else if (value == QLatin1String("ja")) {
+            result.language = Language::Japanese;
+        } else if (value == QLatin1String("en")) {
+            result.language = Language::English;
+        } else {
+            fail(LoadString(IDS_ARG_LANG_BAD).arg(value));
+        }
+        languageGiven = true;
+    };
     for (qsizetype i = 1; i < arguments.size(); ++i) {  // the first is the program
         const QString& argument = arguments[i];
-        if (options && argument == QLatin1String("--")) {
+        // "--name VALUE" takes the next argument, whatever it looks like; "--name=VALUE" its own rest.
+        const auto value = [&](const QString& name, const auto& take) {
+            if (argument == name) {
+                take(i + 1 < arguments.size() ? arguments[++i] : QString());
+                return true;
+            }
+            if (argument.startsWith(name + QLatin1Char('='))) {
+                take(argument.mid(name.size() + 1));
+                return true;
+            }
+            return false;
+        };
+        if (options && (value(portOption, takePort) || value(langOption, takeLanguage))) continue;
+        if (!options) {
+            if (argument.isEmpty()) {
+                fail(LoadString(IDS_ARG_EMPTY));
+            } else {
+                plain << argument;
+            }
+        } else if (argument == QLatin1String("--")) {
             options = false;
-        } else if (options && (argument == QLatin1String("--help") || argument == QLatin1String("-h"))) {
-            if (result.action != Action::Version) result.action = Action::Help;
-        } else if (options && argument == QLatin1String("--version")) {
-            if (result.action != Action::Help) result.action = Action::Version;
-        } else if (options && argument == portOption) {
-            // The next argument is the port, whatever it looks like.
-            takePort(i + 1 < arguments.size() ? arguments[++i] : QString());
-        } else if (options && argument.startsWith(portOption + QLatin1Char('='))) {
-            takePort(argument.mid(portOption.size() + 1));
-        } else if (options && argument.startsWith(QLatin1Char('-'))) {
+        } else if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
+            if (!asked) asked = Action::Help;
+        } else if (argument == QLatin1String("--version")) {
+            if (!asked) asked = Action::Version;
+        } else if (argument == sheetOption || argument == diffOption) {
+            bool& given = argument == sheetOption ? sheet : diff;
+            if (given) fail(LoadString(IDS_ARG_TWICE).arg(argument));
+            given = true;
+        } else if (argument.startsWith(QLatin1Char('-'))) {
             fail(LoadString(IDS_ARG_UNKNOWN).arg(argument));
         } else if (argument.isEmpty()) {
             fail(LoadString(IDS_ARG_EMPTY));
-        } else if (!result.startFile.isEmpty()) {
-            fail(LoadString(IDS_ARG_TWO_FILES).arg(QDir::toNativeSeparators(result.startFile), argument));
         } else {
-            // By its full path: a later Save must not depend on the working folder.
-            result.startFile = QFileInfo(argument).absoluteFilePath();
+            plain << argument;
         }
     }
-    if (result.action == Action::Help || result.action == Action::Version) result.error.clear();
+    result.withoutWindow = sheet || diff;
+    if (sheet && diff) {
+        fail(LoadString(IDS_ARG_SHEET_AND_DIFF));
+    } else if (sheet || diff) {
+        // Only files are read: no adapter, so no port.
+        if (portGiven) fail(LoadString(IDS_ARG_PORT_WITHOUT_WINDOW).arg(sheet ? sheetOption : diffOption));
+        if (sheet && plain.isEmpty()) fail(LoadString(IDS_ARG_SHEET_NO_FILE));
+        if (sheet && plain.size() > 1) fail(LoadString(IDS_ARG_TWO_FILES).arg(plain[0], plain[1]));
+        if (diff && plain.size() != 2) fail(LoadString(IDS_ARG_DIFF_FILES));
+        result.files = plain;
+    } else if (!plain.isEmpty()) {
+        // By its full path: a later Save must not depend on the working folder.
+        result.startFile = QFileInfo(plain[0]).absoluteFilePath();
+        if (plain.size() > 1) {
+            fail(LoadString(IDS_ARG_TWO_FILES).arg(QDir::toNativeSeparators(result.startFile), plain[1]));
+        }
+    }
+    if (asked) {
+        result.action = *asked;
+    } else if (!error.isEmpty()) {
+        result.action = Action::Error;
+        result.error = error;
+    } else if (sheet) {
+        result.action = Action::Sheet;
+    } else if (diff) {
+        result.action = Action::Diff;
+    }
     return result;
 }
 
@@ -80,23 +167,80 @@ QString CorvanApp::Usage(const QString& program) {
     return LoadString(IDS_USAGE).arg(program, LoadString(kStartOrder));
 }
 
+CorvanApp::Reply CorvanApp::ReplyWithoutWindow(const Arguments& arguments, const QString& program,
+                                               const QDateTime& now) {
+    using Action = Arguments::Action;
+    Reply reply;
+    // Every file that cannot serve, each named as it was given.
+    const auto read = [&](const QString& file, SettingsImage& image) {
+        const SettingsFileRead content = ReadSettingsFile(file);
+        const QString problem = SettingsFileProblem(content);
+        if (problem.isEmpty()) {
+            image = content.Image();
+            return true;
+        }
+        reply.err += QStringLiteral("%1: %2: %3\n").arg(program, QDir::toNativeSeparators(file), problem);
+        reply.code = kExitCommandLine;
+        return false;
+    };
+    switch (arguments.action) {
+        case Action::Help:
+            reply.out = Usage(program);
+            break;
+        case Action::Version:
+            reply.out = QStringLiteral("%1 %2\n").arg(program, QStringLiteral(TAVRIN_VERSION));
+            break;
+        case Action::Error:
+            reply.err = QStringLiteral("%1: %2\n%3\n").arg(program, arguments.error, LoadString(IDS_ARG_HINT).arg(program));
+            reply.code = kExitCommandLine;
+            break;
+        case Action::Sheet: {
+            SettingsImage image;
+            if (read(arguments.files[0], image)) {
+                reply.out = SheetText(image, QFileInfo(arguments.files[0]).fileName(), now);
+            }
+            break;
+        }
+        case Action::Diff: {
+            SettingsImage a;
+            SettingsImage b;
+            const bool readA = read(arguments.files[0], a);
+            if (!read(arguments.files[1], b) || !readA) break;
+            for (const SettingChange& change : SettingChanges(a, b)) {
+                // The governor's own number, not a setting: two governors may share settings.
+                if (change.from.control == IDC_DEVICE_ID) continue;
+                const SettingRow& row = change.from;
+                reply.out += (row.group.isEmpty() ? LoadString(IDS_DIFF_BYTE_LINE).arg(row.label, row.Shown(), change.to)
+                                                  : LoadString(IDS_DIFF_LINE).arg(row.group, row.label, row.Shown(), change.to)) +
+                             QLatin1Char('\n');
+            }
+            // Equal settings say nothing: what is printed is exactly the settings that differ.
+            reply.code = reply.out.isEmpty() ? kExitDone : kExitDifferent;
+            break;
+        }
+        case Action::Run:
+            break;
+    }
+    return reply;
+}
+
 int CorvanApp::Run(int& argc, char** argv) {
     {
-        // --help and --version need no window system: answered before there is
-        // one. Qt's own options are still among the arguments here; only these
-        // two are taken from them.
+        // --help, --version, --sheet and --diff need no window system:
+        // answered before there is one, without the adapter. Qt's own options
+        // are still among the arguments here.
         const QCoreApplication core(argc, argv);
-        ApplyLanguage(StartLanguage());
-        const Arguments early = ParseArguments(QCoreApplication::arguments());
-        if (early.action == Arguments::Action::Help) {
-            ShowCommandLineText(Usage(QCoreApplication::applicationName()), false);
-            return kExitDone;
-        }
-        if (early.action == Arguments::Action::Version) {
-            ShowCommandLineText(
-                QStringLiteral("%1 %2\n").arg(QCoreApplication::applicationName(), QStringLiteral(TAVRIN_VERSION)),
-                false);
-            return kExitDone;
+        const Arguments early = ParseInItsLanguage(QCoreApplication::arguments());
+        // A mistake is final here unless Qt may yet take an option of its
+        // own (-platform, -style: one dash) from the arguments.
+        const bool settled = early.action == Arguments::Action::Error && !MayHoldQtOptions(QCoreApplication::arguments());
+        if (early.withoutWindow || settled || early.action == Arguments::Action::Help ||
+            early.action == Arguments::Action::Version) {
+            const Reply reply =
+                ReplyWithoutWindow(early, QCoreApplication::applicationName(), QDateTime::currentDateTime());
+            if (!reply.out.isEmpty()) ShowCommandLineText(reply.out, false);
+            if (!reply.err.isEmpty()) ShowCommandLineText(reply.err, true);
+            return reply.code;
         }
     }
     MarkRunning();
@@ -106,12 +250,9 @@ int CorvanApp::Run(int& argc, char** argv) {
     // The settings key name; nothing is ever read or written under it.
     QApplication::setOrganizationName(
         QString::fromUtf8("アプリケーション ウィザードで生成されたローカル アプリケーション"));
-    ApplyLanguage(StartLanguage());
-    const Arguments arguments = ParseArguments(QApplication::arguments());
+    const Arguments arguments = ParseInItsLanguage(QApplication::arguments());
     if (arguments.action == Arguments::Action::Error) {
-        const QString name = QApplication::applicationName();
-        ShowCommandLineText(QStringLiteral("%1: %2\n%3\n").arg(name, arguments.error, LoadString(IDS_ARG_HINT).arg(name)),
-                            true);
+        ShowCommandLineText(ReplyWithoutWindow(arguments, QApplication::applicationName(), QDateTime()).err, true);
         return kExitCommandLine;
     }
     // Copies kept by earlier versions below the framework's key name move to

@@ -174,6 +174,7 @@ void CorvanDlg::RetranslateMenu() {
     MenuCommand(ID_LANGUAGE_SYSTEM)->setChecked(!stored);
     MenuCommand(ID_LANGUAGE_JAPANESE)->setChecked(stored == Language::Japanese);
     MenuCommand(ID_LANGUAGE_ENGLISH)->setChecked(stored == Language::English);
+    UpdatePrintCommand();
 }
 
 void CorvanDlg::ApplyVersion() {

@@ -164,7 +164,7 @@ public:
     // File > Open's reading of a settings file into `image` (its bytes over
     // those Open replaces), with Open's messages; `image` stays as it was
     // when false.
-    bool ReadSettingsFile(const QString& path, SettingsImage& image);
+    bool ReadSettingsFileInto(const QString& path, SettingsImage& image);
     // Keeps a copy of the governor as last read (m_deviceImage) before a
     // write; false when it could not and the user chose not to write.
     bool BackUpGovernor();
@@ -203,6 +203,8 @@ public:
     void OnPrint();
     void OnExportSheet();
     void OnCopySettings();
+    // File > Print disabled, saying why, where this build cannot print.
+    void UpdatePrintCommand();
     void OnLimitInput();
     void OnLimitSet();
     bool CheckLimitRange();

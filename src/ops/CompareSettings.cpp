@@ -28,7 +28,7 @@ void CorvanDlg::OnCompare() {
     // The file as Open would show it: its bytes over the window's.
     const SettingsImage shown = ShownImage();
     SettingsImage file = shown;
-    if (!ReadSettingsFile(choice.path, file)) return;
+    if (!ReadSettingsFileInto(choice.path, file)) return;
 
     std::vector<CompareColumn> columns{{LoadString(IDS_COMPARE_COLUMN_WINDOW), shown},
                                        {QFileInfo(choice.path).fileName(), file}};

@@ -3,11 +3,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <array>
 #include <filesystem>
 
 #include "app/CorvanDlg.h"
 #include "app/UserSettings.h"
+#include "ops/SettingsFileReader.h"
 #include "platform/FileIo.h"
 #include "res/Strings.h"
 #include "res/resource.h"
@@ -86,25 +86,23 @@ void CorvanDlg::OpenSettingsFile(const QString& path) {
     UpdateLimitLabels();
 }
 
-bool CorvanDlg::LoadSettingsFile(const QString& path) { return ReadSettingsFile(path, m_governor.m_workImage); }
+bool CorvanDlg::LoadSettingsFile(const QString& path) { return ReadSettingsFileInto(path, m_governor.m_workImage); }
 
-bool CorvanDlg::ReadSettingsFile(const QString& path, SettingsImage& image) {
-    if (!platform::CanOpenForReading(NativePath(path))) {
-        ShowMessage(IDS_FILE_READ_ERROR, Prompter::Icon::Error);
-        return false;
-    }
-    std::array<std::uint8_t, SettingsImage::kSize> buffer{};  // a short file reads as zeros
-    switch (platform::ReadPrefix(NativePath(path), buffer)) {
-        case platform::FileResult::Ok:
-            image.ReplaceBlockFrom(buffer);
+bool CorvanDlg::ReadSettingsFileInto(const QString& path, SettingsImage& image) {
+    // Any size is taken: a short file reads as zeros, a long one by its start.
+    const SettingsFileRead read = ::ReadSettingsFile(path);
+    switch (read.outcome) {
+        case SettingsFileRead::Outcome::Ok:
+            image.ReplaceBlockFrom(read.bytes);
             return true;
-        case platform::FileResult::DiskFull:
+        case SettingsFileRead::Outcome::DiskFull:
             ShowMessage(IDS_DISK_FULL, Prompter::Icon::Error);
             return false;
-        case platform::FileResult::CannotOpen:
-        case platform::FileResult::FileError:
-        case platform::FileResult::Exists:
-        case platform::FileResult::LeftAside:
+        case SettingsFileRead::Outcome::Missing:
+        case SettingsFileRead::Outcome::Folder:
+        case SettingsFileRead::Outcome::NotAFile:
+        case SettingsFileRead::Outcome::Denied:
+        case SettingsFileRead::Outcome::ReadError:
             ShowMessage(IDS_FILE_READ_ERROR, Prompter::Icon::Error);
             return false;
     }

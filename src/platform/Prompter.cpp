@@ -101,12 +101,27 @@ private:
         }
         if (places != dialog.sidebarUrls()) dialog.setSidebarUrls(places);
         dialog.selectFile(d.initialName);
+        // A name typed without extension takes the chosen type's.
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
+            const QString suffix = FilterSuffix(filter);
+            if (!suffix.isEmpty()) dialog.setDefaultSuffix(suffix);
+        });
         FileChoice choice;
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return choice;
         choice.chosen = true;
         choice.path = dialog.selectedFiles().constFirst();
         choice.fileName = QFileInfo(choice.path).fileName();
+        choice.filter = dialog.selectedNameFilter();
         return choice;
+    }
+
+    // "PDF (*.pdf)" -> "pdf"; empty for a pattern that names no one extension.
+    static QString FilterSuffix(const QString& filter) {
+        const qsizetype star = filter.indexOf(QLatin1String("(*."));
+        const qsizetype end = filter.indexOf(QLatin1Char(')'), star);
+        if (star < 0 || end < 0) return QString();
+        const QString suffix = filter.mid(star + 3, end - star - 3);
+        return suffix.contains(QLatin1Char('*')) || suffix.contains(QLatin1Char(' ')) ? QString() : suffix;
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <utility>
 
 class QWidget;
 
@@ -18,16 +19,20 @@ public:
     enum class Answer { Ok, Yes, No, Cancel, Save, Discard, Retry, Continue, Exit };
 
     struct FileChoice {
+        FileChoice() = default;
+        FileChoice(bool chosen_, QString path_, QString fileName_, QString filter_ = QString())
+            : chosen(chosen_), path(std::move(path_)), fileName(std::move(fileName_)), filter(std::move(filter_)) {}
         bool chosen = false;
         QString path;      // full path
         QString fileName;  // name and extension, without the folder
+        QString filter;    // the file type chosen, one of FileDialog::filter's
     };
 
     // Set-up shared by the open and save dialogs.
     struct FileDialog {
         QString initialName;       // "*.edt"
         QString defaultExtension;  // "edt"
-        QString filter;            // "TMV-35 ファイル (*.edt)"
+        QString filter;            // "TMV-35 ファイル (*.edt)"; several apart by ";;"
         QString directory;         // where it opens; empty: the dialog's own choice
         QStringList places = {};   // folders offered beside the dialog's own places
     };

@@ -125,20 +125,30 @@ QString LoadString(int id) {
         // The command line: --help and what is wrong in it.
         {IDS_USAGE,
          QT_TRANSLATE_NOOP("Strings",
-                           "使い方: %1 [--port ポート] [設定ファイル.edt]\n"
+                           "使い方: %1 [--lang ja|en] [--port ポート] [設定ファイル.edt]\n"
+                           "        %1 [--lang ja|en] --sheet 設定ファイル.edt\n"
+                           "        %1 [--lang ja|en] --diff 設定ファイルA.edt 設定ファイルB.edt\n"
                            "\n"
                            "  設定ファイル.edt  起動時に開く設定ファイル (ファイル > 開く と同じ)\n"
                            "  --port ポート     ZDA-4をこのシリアルポートで使う (--port=ポート とも書けます)\n"
+                           "  --sheet ファイル  設定ファイルの設定シートをテキストで表示して終了する\n"
+                           "  --diff A B        二つの設定ファイルで違う設定だけを、一行に一つずつ\n"
+                           "                    「セクション / 項目: Aの値 → Bの値」と表示して終了する\n"
+                           "                    (違いがなければ何も表示しない)\n"
+                           "  --lang ja|en      この実行だけ日本語 (ja) か英語 (en) で表示する (記録しない)\n"
                            "  --help, -h        この説明を表示して終了する\n"
                            "  --version         バージョンを表示して終了する\n"
                            "  --                これより後はすべてファイル名 (「-」で始まる名前に)\n"
+                           "\n"
+                           "--sheet と --diff はウィンドウを開かず、ZDA-4も使いません。\n"
                            "\n"
                            "起動時にZDA-4を探す順:\n"
                            "%2\n"
                            "\n"
                            "終了コード:\n"
-                           "  0  ウィンドウを閉じて終了した (--help、--version も)\n"
-                           "  2  コマンドラインが正しくない (何もせずに終了した)\n")},
+                           "  0  ウィンドウを閉じて終了した (--help、--version、--sheet も)。--diff: 違いがない\n"
+                           "  1  --diff: 違う設定がある\n"
+                           "  2  コマンドラインが正しくないか、設定ファイルを読めない (何もせずに終了した)\n")},
         {IDS_USAGE_ORDER_POSIX,
          QT_TRANSLATE_NOOP("Strings",
                            "  1. --port で指定したシリアルポート\n"
@@ -174,6 +184,23 @@ QString LoadString(int id) {
         {IDS_BUTTON_RETRY, QT_TRANSLATE_NOOP("Strings", "再試行(&R)")},
         {IDS_BUTTON_CONTINUE, QT_TRANSLATE_NOOP("Strings", "アダプターなしで続ける(&C)")},
         {IDS_BUTTON_EXIT, QT_TRANSLATE_NOOP("Strings", "終了(&X)")},
+        // The command line without a window: what is wrong in it, a difference, a file that cannot be read.
+        {IDS_ARG_SHEET_NO_FILE, QT_TRANSLATE_NOOP("Strings", "--sheet には設定ファイルを指定してください (例: --sheet heli.edt)。")},
+        {IDS_ARG_DIFF_FILES, QT_TRANSLATE_NOOP("Strings", "--diff には比べる設定ファイルを二つ指定してください (例: --diff a.edt b.edt)。")},
+        {IDS_ARG_SHEET_AND_DIFF, QT_TRANSLATE_NOOP("Strings", "--sheet と --diff は一緒に指定できません。")},
+        {IDS_ARG_TWICE, QT_TRANSLATE_NOOP("Strings", "%1 は一度だけ指定できます。")},
+        {IDS_ARG_PORT_WITHOUT_WINDOW,
+         QT_TRANSLATE_NOOP("Strings", "%1 と --port は一緒に指定できません (%1 は設定ファイルを読むだけで、ZDA-4は使いません)。")},
+        {IDS_ARG_LANG_NO_VALUE, QT_TRANSLATE_NOOP("Strings", "--lang の後に言語を指定してください (ja か en)。")},
+        {IDS_ARG_LANG_BAD, QT_TRANSLATE_NOOP("Strings", "--lang の言語は ja か en です (%1 は使えません)。")},
+        {IDS_DIFF_LINE, QT_TRANSLATE_NOOP("Strings", "%1 / %2: %3 → %4")},
+        {IDS_DIFF_BYTE_LINE, QT_TRANSLATE_NOOP("Strings", "%1: %2 → %3")},
+        {IDS_FILE_MISSING, QT_TRANSLATE_NOOP("Strings", "ファイルがありません。")},
+        {IDS_FILE_IS_FOLDER, QT_TRANSLATE_NOOP("Strings", "フォルダです。設定ファイル (.edt) を指定してください。")},
+        {IDS_FILE_NOT_REGULAR, QT_TRANSLATE_NOOP("Strings", "通常のファイルではありません (デバイスやパイプは読みません)。")},
+        {IDS_FILE_DENIED, QT_TRANSLATE_NOOP("Strings", "読み取る権限がありません。")},
+        {IDS_FILE_WRONG_SIZE,
+         QT_TRANSLATE_NOOP("Strings", "設定ファイルではありません: 大きさが %1 バイトです (設定ファイルは %2 バイト)。")},
         {IDS_STATUS_NAME, QT_TRANSLATE_NOOP("Strings", "状態")},
         {IDS_LOGO_NAME, QT_TRANSLATE_NOOP("Strings", "Tavrinのロゴ")},
         {IDS_VALUE_RANGE, QT_TRANSLATE_NOOP("Strings", "%1～%2の値を入力してください")},
@@ -194,6 +221,15 @@ QString LoadString(int id) {
         // The ID box is read-only, so this cannot show in use.
         {IDS_ID_RANGE, QT_TRANSLATE_NOOP("Strings", "0 から 65535 までの整数を入力してください。")},
         {IDS_INTEGER, QT_TRANSLATE_NOOP("Strings", "整数を入力してください。")},
+        // The settings sheet: the export's file types, its failures, printing.
+        {IDS_SHEET_FILTER_PDF, QT_TRANSLATE_NOOP("Strings", "PDF (*.pdf)")},
+        {IDS_SHEET_FILTER_TEXT, QT_TRANSLATE_NOOP("Strings", "テキスト (*.txt)")},
+        {IDS_SHEET_EXPORT_FAILED, QT_TRANSLATE_NOOP("Strings", "設定シートを %1 に書き出せませんでした。\n%2")},
+        {IDS_SHEET_CANNOT_CREATE,
+         QT_TRANSLATE_NOOP("Strings", "ファイルを作れません (フォルダに書き込めないか、書き込めないファイルです)。")},
+        {IDS_SHEET_PDF_FAILED, QT_TRANSLATE_NOOP("Strings", "PDFを作れませんでした。")},
+        {IDS_PRINT_UNAVAILABLE,
+         QT_TRANSLATE_NOOP("Strings", "このビルドでは印刷できません。設定シートをPDFに書き出して、それを印刷してください。")},
     };
     const auto it = table.find(id);
     return it == table.end() ? QString() : QCoreApplication::translate("Strings", it->second);

@@ -191,6 +191,21 @@
 #define IDS_BUTTON_RETRY 4090
 #define IDS_BUTTON_CONTINUE 4091
 #define IDS_BUTTON_EXIT 4092
+// The command line without a window: --sheet, --diff, --lang, and why a file named there cannot be read.
+#define IDS_ARG_SHEET_NO_FILE 4480
+#define IDS_ARG_DIFF_FILES 4481
+#define IDS_ARG_SHEET_AND_DIFF 4482
+#define IDS_ARG_TWICE 4483
+#define IDS_ARG_PORT_WITHOUT_WINDOW 4484
+#define IDS_ARG_LANG_NO_VALUE 4485
+#define IDS_ARG_LANG_BAD 4486
+#define IDS_DIFF_LINE 4487
+#define IDS_DIFF_BYTE_LINE 4488
+#define IDS_FILE_MISSING 4489
+#define IDS_FILE_IS_FOLDER 4490
+#define IDS_FILE_NOT_REGULAR 4491
+#define IDS_FILE_DENIED 4492
+#define IDS_FILE_WRONG_SIZE 4493
 // Screen readers' names of controls without a label.
 #define IDS_STATUS_NAME 4250
 #define IDS_LOGO_NAME 4251
@@ -209,9 +224,6 @@
 #define IDS_DIAG_SYSTEM_SAYS 4110
 #define IDS_DIAG_NO_FTDI_PORT_ALONE 4111
 #define IDS_DIAG_FTDI_PORTS_TRIED_ALONE 4112
-#define IDS_BUTTON_RETRY 4090
-#define IDS_BUTTON_CONTINUE 4091
-#define IDS_BUTTON_EXIT 4092
 // The adapter's state in the status box, and Connection > Adapter.
 #define IDS_STATUS_CONNECTED 4150
 #define IDS_STATUS_NOT_CONNECTED 4151
@@ -248,5 +260,12 @@
 #define IDS_CHANGES_NONE 4435
 #define IDS_COMPARE_TABLE_NAME 4436
 #define IDS_WRITE_CHANGE_LINE 4437
+// The settings sheet: exported, printed.
+#define IDS_SHEET_FILTER_PDF 4450
+#define IDS_SHEET_FILTER_TEXT 4451
+#define IDS_SHEET_EXPORT_FAILED 4452
+#define IDS_SHEET_CANNOT_CREATE 4453
+#define IDS_SHEET_PDF_FAILED 4454
+#define IDS_PRINT_UNAVAILABLE 4455
 #define IDS_ID_RANGE 61000
 #define IDS_INTEGER 61001

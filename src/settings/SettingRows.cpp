@@ -222,12 +222,16 @@ std::vector<SettingChange> SettingChanges(const SettingsImage& from, const Setti
     return changes;
 }
 
+QStringList SheetHeading(const SettingsImage& image, const QString& fileName, const QDateTime& when) {
+    return {LoadString(IDS_SHEET_TITLE),
+            LoadString(IDS_SHEET_DATE).arg(when.toString(QStringLiteral("yyyy-MM-dd HH:mm"))),
+            LoadString(IDS_SHEET_FILE).arg(fileName.isEmpty() ? LoadString(IDS_SHEET_NO_FILE) : fileName),
+            LoadString(IDS_SHEET_ID).arg(image.deviceId())};
+}
+
 QString SheetText(const SettingsImage& image, const QString& fileName, const QDateTime& when) {
     const std::vector<SettingRow> rows = SettingRows(image);
-    QStringList lines{LoadString(IDS_SHEET_TITLE),
-                      LoadString(IDS_SHEET_DATE).arg(when.toString(QStringLiteral("yyyy-MM-dd HH:mm"))),
-                      LoadString(IDS_SHEET_FILE).arg(fileName.isEmpty() ? LoadString(IDS_SHEET_NO_FILE) : fileName),
-                      LoadString(IDS_SHEET_ID).arg(image.deviceId())};
+    QStringList lines = SheetHeading(image, fileName, when);
     QString group;
     for (const SettingRow& row : rows) {
         if (row.control == IDC_DEVICE_ID) continue;  // in the heading

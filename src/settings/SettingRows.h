@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <cstddef>
 #include <vector>
 
@@ -44,6 +45,10 @@ struct SettingChange {
 // The settings shown differently for `to` than for `from`, in the window's
 // order, then the bytes no control shows.
 std::vector<SettingChange> SettingChanges(const SettingsImage& from, const SettingsImage& to);
+
+// The sheet's heading, a line each: the title, the date, the file (empty:
+// none, said as such) and the governor's ID.
+QStringList SheetHeading(const SettingsImage& image, const QString& fileName, const QDateTime& when);
 
 // The settings sheet as plain text: a title, the date, the file (empty: none),
 // the governor's ID, then every setting section by section, the limit points
