@@ -10,7 +10,7 @@ bool CorvanDlg::CheckUnwrittenData() {
     const auto stopCapture = [this] {
         if (m_limitInput != 0) StopLimitInputReporting();
     };
-    if (m_governor.m_deviceImage.SameSettings(m_governor.m_workImage)) {
+    if (m_governor.m_deviceImage.SameSettings(ShownImage())) {
         stopCapture();
         return true;
     }

@@ -135,11 +135,14 @@ bool CorvanDlg::OnFileSaveAs() {
 }
 
 bool CorvanDlg::SaveSettingsFile(const QString& path) {
+    // The file keeps what the window shows, as a write sends it.
+    const SettingsImage shown = ShownImage();
     std::filesystem::path leftAt;
-    switch (platform::ReplaceContents(NativePath(path), m_governor.m_workImage.bytes(), &leftAt)) {
+    switch (platform::ReplaceContents(NativePath(path), shown.bytes(), &leftAt)) {
         case platform::FileResult::Ok:
+            m_governor.m_workImage = shown;
             RememberFolderOf(path);
-            m_fileImage = m_governor.m_workImage;
+            m_fileImage = shown;
             m_hasFileImage = true;
             UpdateTitle();
             return true;
@@ -165,7 +168,9 @@ bool CorvanDlg::SaveSettingsFile(const QString& path) {
 }
 
 bool CorvanDlg::SettingsModified() const {
-    const SettingsImage& work = m_governor.m_workImage;
+    // What the window shows: a gain moved or a channel chosen but not yet
+    // packed is a change too.
+    const SettingsImage work = ShownImage();
     if (work.SameSettings(m_governor.m_deviceImage)) return false;
     return !(m_hasFileImage && work.SameSettings(m_fileImage));
 }

@@ -25,7 +25,7 @@ namespace {
 
 // The sheet of what the window shows now.
 SheetContent SheetNow(const CorvanDlg& dlg) {
-    return {dlg.m_governor.m_workImage, dlg.m_hasFilePath ? QFileInfo(dlg.m_filePath).fileName() : QString(),
+    return {dlg.ShownImage(), dlg.m_hasFilePath ? QFileInfo(dlg.m_filePath).fileName() : QString(),
             QDateTime::currentDateTime()};
 }
 

@@ -262,7 +262,8 @@ SettingsImage CorvanDlg::ShownImage() const {
     SettingValues after = before;
     for (const ExchangeRow& row : kExchange) {
         if (row.kind != Exchange::Combo) continue;
-        const int index = Item<QComboBox>(row.id)->currentIndex();
+        const auto* combo = Item<QComboBox>(row.id);
+        const int index = combo != nullptr ? combo->currentIndex() : -1;
         if (index >= 0) after.*static_cast<int SettingValues::*>(row.number) = index;
     }
     SettingsImage packedBefore = m_governor.m_workImage;

@@ -39,11 +39,6 @@ TEST_F(ExitCheck, NothingAskedWhenTheGovernorHasEverything) {
              Read();
              for (std::size_t i : {0, 1, 2, 3, 4, 5, 84}) work()[i] ^= 0x5A;
          }},
-        {"only the gain moved",
-         [this] {
-             Read();
-             Move(IDC_GOVERNOR_GAIN_SLIDER, 90);
-         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -85,6 +80,53 @@ TEST_F(ExitCheck, UnwrittenChangeAfterAReadOffersTheWrite) {
     EXPECT_EQ(SimMemory()[32] | (SimMemory()[33] << 8), 2600);
     EXPECT_TRUE(Closed());
     EXPECT_EQ(dlg().result(), QDialog::Accepted);
+}
+
+// What the window shows but has not packed yet is a change too: the gain's
+// track bar (packed by a write) and a channel box's choice (packed by the next
+// change). Closing asks; a save keeps what the window shows.
+TEST_F(ExitCheck, ShownButUnpackedValuesAreNotLost) {
+    QTemporaryDir folder;
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        std::size_t offset;
+        std::uint8_t shown;
+    };
+    const Case cases[] = {
+        {"the gain moved", [this] { Move(IDC_GOVERNOR_GAIN_SLIDER, 90); }, 60, 90},
+        {"a channel chosen",
+         [this] {
+             Combo(IDC_SV1_CHANNEL)->setCurrentIndex(16);
+             emit Combo(IDC_SV1_CHANNEL)->activated(16);
+         },
+         6, 16},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenWindow();
+        prompter_.shown.clear();
+        Read();
+        c.change();
+        prompter_.answers = {Prompter::Answer::Cancel};
+        Close();
+        EXPECT_EQ(prompter_.Texts(), std::vector<QString>{LoadString(IDS_UNWRITTEN_QUESTION)});
+        EXPECT_FALSE(Closed());
+
+        OpenWindow();
+        prompter_.shown.clear();
+        Read();
+        c.change();
+        const QString name = QString::fromUtf8(c.name) + QStringLiteral(".edt");
+        const QString path = folder.filePath(name);
+        prompter_.shown.clear();
+        prompter_.files = {{true, path, name}};
+        dlg().OnFileSaveAs();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(static_cast<std::uint8_t>(file.readAll().at(static_cast<qsizetype>(c.offset))), c.shown);
+        EXPECT_FALSE(dlg().isWindowModified()) << "saved as shown";
+    }
 }
 
 // Enter on a track bar, then Enter in the platform's own box: Cancel is its
