@@ -19,8 +19,16 @@ bool WriteTo(HANDLE handle, const QString& text) {
         return WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr) != 0;
     }
     const QByteArray bytes = text.toUtf8();
-    DWORD written = 0;
-    return WriteFile(handle, bytes.constData(), static_cast<DWORD>(bytes.size()), &written, nullptr) != 0;
+    // A pipe may take less than all at once.
+    for (qsizetype done = 0; done < bytes.size();) {
+        DWORD written = 0;
+        if (WriteFile(handle, bytes.constData() + done, static_cast<DWORD>(bytes.size() - done), &written, nullptr) == 0 ||
+            written == 0) {
+            return false;
+        }
+        done += written;
+    }
+    return true;
 }
 
 }  // namespace

@@ -119,6 +119,9 @@ void CompareDlg::Fill(const std::vector<CompareColumn>& columns) {
     for (const CompareColumn& column : columns) described.push_back(SettingRows(column.image));
     if (!described.empty()) {
         for (std::size_t i = 0; i < described.front().size(); ++i) {
+            // The ID names the governor (a file's is the window's when read
+            // as Open reads it); it is no setting to compare.
+            if (described.front()[i].control == IDC_DEVICE_ID) continue;
             Row row{described.front()[i].group, described.front()[i].label, {}};
             for (const auto& rowsOf : described) row.values << rowsOf[i].Shown();
             rows.push_back(row);

@@ -207,8 +207,6 @@ CorvanApp::Reply CorvanApp::ReplyWithoutWindow(const Arguments& arguments, const
             const bool readA = read(arguments.files[0], a);
             if (!read(arguments.files[1], b) || !readA) break;
             for (const SettingChange& change : SettingChanges(a, b)) {
-                // The governor's own number, not a setting: two governors may share settings.
-                if (change.from.control == IDC_DEVICE_ID) continue;
                 const SettingRow& row = change.from;
                 reply.out += (row.group.isEmpty() ? LoadString(IDS_DIFF_BYTE_LINE).arg(row.label, row.Shown(), change.to)
                                                   : LoadString(IDS_DIFF_LINE).arg(row.group, row.label, row.Shown(), change.to)) +

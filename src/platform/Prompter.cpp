@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QScopeGuard>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
@@ -93,13 +94,18 @@ private:
         dialog.setNameFilter(d.filter);
         dialog.setDefaultSuffix(d.defaultExtension);
         if (!d.directory.isEmpty()) dialog.setDirectory(d.directory);
-        // Qt's own dialog keeps its places for the next one: each is added once.
-        QList<QUrl> places = dialog.sidebarUrls();
+        // Qt's own dialog keeps its places for every Qt program of the user:
+        // ours are shown for this dialog only, and the user's given back.
+        const QList<QUrl> usersPlaces = dialog.sidebarUrls();
+        QList<QUrl> places = usersPlaces;
         for (const QString& folder : d.places) {
             const QUrl place = QUrl::fromLocalFile(folder);
             if (!places.contains(place)) places << place;
         }
-        if (places != dialog.sidebarUrls()) dialog.setSidebarUrls(places);
+        if (places != usersPlaces) dialog.setSidebarUrls(places);
+        const auto giveBack = qScopeGuard([&dialog, &places, &usersPlaces] {
+            if (places != usersPlaces) dialog.setSidebarUrls(usersPlaces);
+        });
         dialog.selectFile(d.initialName);
         // A name typed without extension takes the chosen type's.
         QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {

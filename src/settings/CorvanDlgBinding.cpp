@@ -27,9 +27,6 @@
 
 namespace {
 
-// The gear ratio as the window shows it: two decimals ("8.00").
-QString GearText(double ratio) { return QString::asprintf("%.2f", ratio); }
-
 enum class Exchange { UnsignedText, IntText, StringText, Combo, Radio, Check };
 
 struct ExchangeRow {

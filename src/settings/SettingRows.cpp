@@ -160,7 +160,7 @@ SettingRow Describe(const RowText& text, const SettingValues& values) {
             row.value = QString::number(number);
             break;
         case Kind::Gear:
-            row.value = QString::asprintf("%.2f", values.m_gearRatio);
+            row.value = GearText(values.m_gearRatio);
             break;
     }
     return row;
@@ -178,6 +178,8 @@ std::vector<QString> ShownValues(const SettingsImage& image) {
 }
 
 }  // namespace
+
+QString GearText(double ratio) { return QString::asprintf("%.2f", ratio); }
 
 std::vector<SettingRow> SettingRows(const SettingsImage& image) {
     SettingValues values;
@@ -199,12 +201,19 @@ std::vector<std::size_t> UnshownDifferences(const SettingsImage& a, const Settin
     std::vector<std::size_t> bytes;
     std::vector<QString> shownA;
     for (std::size_t offset = SettingsImage::kSettingsFirst; offset <= SettingsImage::kSettingsLast; ++offset) {
-        if (a[offset] == b[offset]) continue;
+        const unsigned differing = a[offset] ^ b[offset];
+        if (differing == 0) continue;
         if (shownA.empty()) shownA = ShownValues(a);
-        // Only this byte changed: does any control show it?
-        SettingsImage only = a;
-        only[offset] = b[offset];
-        if (ShownValues(only) == shownA) bytes.push_back(offset);
+        // Bit by bit: a bit no control shows may differ beside one a control shows.
+        for (unsigned bit = 0; bit < 8; ++bit) {
+            if ((differing & (1u << bit)) == 0) continue;
+            SettingsImage only = a;
+            only[offset] = static_cast<std::uint8_t>(a[offset] ^ (1u << bit));
+            if (ShownValues(only) == shownA) {
+                bytes.push_back(offset);
+                break;
+            }
+        }
     }
     return bytes;
 }
@@ -214,6 +223,8 @@ std::vector<SettingChange> SettingChanges(const SettingsImage& from, const Setti
     const std::vector<SettingRow> before = SettingRows(from);
     const std::vector<SettingRow> after = SettingRows(to);
     for (std::size_t i = 0; i < before.size(); ++i) {
+        // The ID names the governor; it is no setting.
+        if (before[i].control == IDC_DEVICE_ID) continue;
         if (before[i].Shown() != after[i].Shown()) changes.push_back({before[i], after[i].Shown()});
     }
     for (std::size_t offset : UnshownDifferences(from, to)) {

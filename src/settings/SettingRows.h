@@ -25,6 +25,9 @@ struct SettingRow {
     QString Shown() const { return unit.isEmpty() ? value : value + QLatin1Char(' ') + unit; }
 };
 
+// The gear ratio as the window shows it: two decimals ("8.00").
+QString GearText(double ratio);
+
 // Every setting the window shows, in the window's order (section by section,
 // top to bottom, left to right).
 std::vector<SettingRow> SettingRows(const SettingsImage& image);
@@ -43,7 +46,8 @@ struct SettingChange {
 };
 
 // The settings shown differently for `to` than for `from`, in the window's
-// order, then the bytes no control shows.
+// order, then the bytes that differ in a bit no control shows. The ID, which
+// names the governor, is not among them.
 std::vector<SettingChange> SettingChanges(const SettingsImage& from, const SettingsImage& to);
 
 // The sheet's heading, a line each: the title, the date, the file (empty:

@@ -147,7 +147,8 @@ TEST_F(Compare, MarksExactlyTheDifferingSettingsFiltersAndCopiesThem) {
             QStringList headers{"違い", "セクション", "設定", "このウィンドウ", "heli.edt"};
             if (c.read) headers << kGovernorHeader;
             EXPECT_EQ(Headers(compare), headers);
-            EXPECT_EQ(compare.Table()->rowCount(), static_cast<int>(SettingRows(file).size()) + 1);
+            // Every setting but the ID, which names the governor, and the byte.
+            EXPECT_EQ(compare.Table()->rowCount(), static_cast<int>(SettingRows(file).size()) - 1 + 1);
             EXPECT_EQ(Marked(compare), c.marked);
             EXPECT_EQ(compare.Summary()->text(), LoadString(IDS_COMPARE_COUNT).arg(c.marked.size()));
             EXPECT_EQ(compare.Table()->item(compare.Table()->rowCount() - 1, 1)->text(), QString()) << "a byte: no section";
@@ -386,7 +387,9 @@ TEST_F(Compare, EnglishWindowComparesInEnglish) {
         ASSERT_EQ(marked.size(), 5);
         EXPECT_TRUE(marked[0].endsWith(QStringLiteral("|5|DG2|5"))) << marked[0].toStdString();
         // Every label is the window's own English one.
-        const std::vector<SettingRow> rows = SettingRows(file);
+        std::vector<SettingRow> rows = SettingRows(file);
+        ASSERT_EQ(rows.front().control, IDC_DEVICE_ID);
+        rows.erase(rows.begin());  // no setting: not compared
         for (std::size_t r = 0; r < rows.size(); ++r) {
             EXPECT_EQ(compare.Table()->item(static_cast<int>(r), 2)->text(), rows[r].label);
         }

@@ -120,6 +120,9 @@ TEST(SettingChanges, NameEachDifferingSettingByKindWithBothValues) {
         {"limit point", [](SettingsImage& i) { i.SetServoLimitHigh(6880); },
          {"サーボリミットポイント設定 上: 100 -> 150"}},
         {"a byte no control shows", [](SettingsImage& i) { i[13] ^= 0xFF; }, {"バイト 13: 0x07 -> 0xF8"}},
+        {"a bit no control shows beside one a control shows", [](SettingsImage& i) { i[78] ^= 0x82; },
+         {"ガバナー動作: 無効 -> 有効", "バイト 78: 0x00 -> 0x82"}},
+        {"the governor's ID, no setting", [](SettingsImage& i) { i.SetDeviceId(4660); }, {}},
         {"two at once, in the window's order", [](SettingsImage& i) { i.SetStartDelay(3); i.SetSv1Channel(1); },
          {"SV1: 1 -> 2", "スタートディレー: 5 Frm -> 3 Frm"}},
     };
