@@ -18,6 +18,7 @@
 #include "res/Strings.h"
 #include "res/resource.h"
 #include "settings/SettingRows.h"
+#include "support/SheetLines.h"
 
 namespace {
 
@@ -375,19 +376,7 @@ TEST_F(CommandLineFiles, SheetSaysEverySettingAsTheWindowDoes) {
             << lines[1].toStdString();
         EXPECT_EQ(lines[2], LoadString(IDS_SHEET_FILE).arg(QStringLiteral("b.edt")));
         EXPECT_EQ(lines[3], LoadString(IDS_SHEET_ID).arg(4661));
-        std::map<QString, QString> said;  // "section/label" -> shown
-        QString section;
-        for (const QString& line : lines.mid(4)) {
-            if (line.isEmpty())
-                continue;
-            if (line.startsWith(QLatin1Char('['))) {
-                section = line.mid(1, line.size() - 2);
-                continue;
-            }
-            const qsizetype colon = line.indexOf(QLatin1String(": "));
-            ASSERT_GT(colon, 0) << line.toStdString();
-            said[section + QLatin1Char('/') + line.left(colon)] = line.mid(colon + 2);
-        }
+        std::map<QString, QString> said = SheetSettings(lines.mid(4));  // "section/label" -> shown
         for (const SettingRow& row : SettingRows(b_)) {
             if (row.control == IDC_DEVICE_ID)
                 continue;

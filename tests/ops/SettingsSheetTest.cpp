@@ -12,6 +12,7 @@
 #include "ops/SettingsFilesFixture.h"
 #include "ops/SheetPage.h"
 #include "settings/SettingRows.h"
+#include "support/SheetLines.h"
 
 namespace {
 
@@ -61,21 +62,8 @@ protected:
     // The settings of a sheet's text, "section/label" -> value with unit; the
     // heading lines in `heading`.
     static std::map<QString, QString> ReadSheet(const QStringList& lines, QStringList* heading) {
-        std::map<QString, QString> found;
         *heading = lines.mid(0, 4);
-        QString section;
-        for (const QString& line : lines.mid(4)) {
-            if (line.isEmpty()) continue;
-            if (line.startsWith(QLatin1Char('['))) {
-                section = line.mid(1, line.size() - 2);
-                continue;
-            }
-            const qsizetype colon = line.indexOf(QLatin1String(": "));
-            EXPECT_GT(colon, 0) << line.toStdString();
-            EXPECT_TRUE(found.emplace(section + QLatin1Char('/') + line.left(colon), line.mid(colon + 2)).second)
-                << "twice: " << line.toStdString();
-        }
-        return found;
+        return SheetSettings(lines.mid(4));
     }
 
     // The sheet says what the window shows, each setting under its section,

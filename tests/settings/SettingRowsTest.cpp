@@ -7,6 +7,7 @@
 #include "app/DialogFixture.h"
 #include "app/Language.h"
 #include "settings/SettingRows.h"
+#include "support/SheetLines.h"
 
 namespace {
 
@@ -151,19 +152,7 @@ TEST(SheetText, EverySettingUnderItsSectionOnceWithTheHeading) {
         EXPECT_EQ(lines[2], LoadString(IDS_SHEET_FILE).arg(QStringLiteral("heli.edt")));
         EXPECT_EQ(lines[3], LoadString(IDS_SHEET_ID).arg(4660));
         // Read back: each setting's line under its own section heading.
-        std::map<QString, QString> found;  // "section/label" -> shown
-        QString section;
-        for (const QString& line : lines.mid(4)) {
-            if (line.isEmpty()) continue;
-            if (line.startsWith(QLatin1Char('['))) {
-                section = line.mid(1, line.size() - 2);
-                continue;
-            }
-            const qsizetype colon = line.indexOf(QLatin1String(": "));
-            ASSERT_GT(colon, 0) << line.toStdString();
-            EXPECT_TRUE(found.emplace(section + QLatin1Char('/') + line.left(colon), line.mid(colon + 2)).second)
-                << "twice: " << line.toStdString();
-        }
+        std::map<QString, QString> found = SheetSettings(lines.mid(4));
         for (const SettingRow& row : SettingRows(image)) {
             if (row.control == IDC_DEVICE_ID) continue;
             const auto at = found.find(row.group + QLatin1Char('/') + row.label);
