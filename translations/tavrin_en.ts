@@ -961,5 +961,25 @@ Exit codes:
         <source>%1 %2 → %3</source>
         <translation>%1 %2 → %3</translation>
     </message>
+    <message>
+        <source>%1 (未保存)</source>
+        <translation>%1 (not saved)</translation>
+    </message>
+    <message>
+        <source>%1 (生データ %2)</source>
+        <translation>%1 (raw %2)</translation>
+    </message>
+    <message>
+        <source>%1 は設定ファイル(.edt)の名前です。設定シートで設定ファイルを上書きすることはできません。別の名前を選んでください。</source>
+        <translation>%1 is the name of a settings file (.edt). A settings sheet cannot be written over a settings file. Choose another name.</translation>
+    </message>
+    <message>
+        <source>%1 は開いている設定ファイルです。設定シートで上書きすることはできません。別の名前を選んでください。</source>
+        <translation>%1 is the settings file open in this window. A settings sheet cannot be written over it. Choose another name.</translation>
+    </message>
+    <message>
+        <source>%1 はWindowsでファイル名に使えません(CON、NUL、COM1などの予約された名前、または * ? : などの文字)。別の名前を選んでください。</source>
+        <translation>%1 cannot be a file name on Windows (a reserved name such as CON, NUL or COM1, or a character such as * ? :). Choose another name.</translation>
+    </message>
 </context>
 </TS>

@@ -107,8 +107,9 @@ private:
             if (places != usersPlaces) dialog.setSidebarUrls(usersPlaces);
         });
         dialog.selectFile(d.initialName);
-        // A name typed without extension takes the chosen type's.
-        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
+        // A name typed without extension takes the chosen type's (where the
+        // caller leaves that to the dialog).
+        if (!d.defaultExtension.isEmpty()) QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
             const QString suffix = FilterSuffix(filter);
             if (!suffix.isEmpty()) dialog.setDefaultSuffix(suffix);
         });

@@ -67,6 +67,7 @@ QString LoadString(int id) {
         {IDS_SHEET_ID, QT_TRANSLATE_NOOP("Strings", "ガバナーID: %1")},
         {IDS_SHEET_GROUP, QT_TRANSLATE_NOOP("Strings", "[%1]")},
         {IDS_SHEET_LINE, QT_TRANSLATE_NOOP("Strings", "%1: %2")},
+        {IDS_SHEET_NOT_SAVED, QT_TRANSLATE_NOOP("Strings", "%1 (未保存)")},
         // Compare, Changes and the write's details.
         {IDS_COMPARE_TITLE, QT_TRANSLATE_NOOP("Strings", "設定の比較 - %1")},
         {IDS_CHANGES_TITLE, QT_TRANSLATE_NOOP("Strings", "変更点")},
@@ -86,6 +87,7 @@ QString LoadString(int id) {
         {IDS_CHANGES_NONE, QT_TRANSLATE_NOOP("Strings", "変更点はありません。このウィンドウの設定は、最後に読み込んだTMV-35の設定と同じです。")},
         {IDS_COMPARE_TABLE_NAME, QT_TRANSLATE_NOOP("Strings", "設定の比較表")},
         {IDS_WRITE_CHANGE_LINE, QT_TRANSLATE_NOOP("Strings", "%1 %2 → %3")},
+        {IDS_RAW_VALUE, QT_TRANSLATE_NOOP("Strings", "%1 (生データ %2)")},
         // ... and the copy of the governor kept before every write.
         {IDS_BACKUP_FAILED, QT_TRANSLATE_NOOP("Strings", "書き込む前のTMV-35の設定を保存できませんでした。\n%1\n%2\n\nこのまま書き込みますか?")},
         {IDS_BACKUP_NO_FOLDER, QT_TRANSLATE_NOOP("Strings", "保存先のフォルダを作れません。")},
@@ -230,6 +232,12 @@ QString LoadString(int id) {
         {IDS_SHEET_PDF_FAILED, QT_TRANSLATE_NOOP("Strings", "PDFを作れませんでした。")},
         {IDS_PRINT_UNAVAILABLE,
          QT_TRANSLATE_NOOP("Strings", "このビルドでは印刷できません。設定シートをPDFに書き出して、それを印刷してください。")},
+        {IDS_SHEET_NOT_OVER_SETTINGS,
+         QT_TRANSLATE_NOOP("Strings", "%1 は設定ファイル(.edt)の名前です。設定シートで設定ファイルを上書きすることはできません。別の名前を選んでください。")},
+        {IDS_SHEET_NOT_OVER_OPEN_FILE,
+         QT_TRANSLATE_NOOP("Strings", "%1 は開いている設定ファイルです。設定シートで上書きすることはできません。別の名前を選んでください。")},
+        {IDS_NAME_NOT_ON_WINDOWS,
+         QT_TRANSLATE_NOOP("Strings", "%1 はWindowsでファイル名に使えません(CON、NUL、COM1などの予約された名前、または * ? : などの文字)。別の名前を選んでください。")},
     };
     const auto it = table.find(id);
     return it == table.end() ? QString() : QCoreApplication::translate("Strings", it->second);

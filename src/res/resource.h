@@ -241,6 +241,7 @@
 #define IDS_SHEET_ID 4404
 #define IDS_SHEET_GROUP 4405
 #define IDS_SHEET_LINE 4406
+#define IDS_SHEET_NOT_SAVED 4407
 // Compare, Changes and the write's details.
 #define IDS_COMPARE_TITLE 4420
 #define IDS_CHANGES_TITLE 4421
@@ -260,6 +261,7 @@
 #define IDS_CHANGES_NONE 4435
 #define IDS_COMPARE_TABLE_NAME 4436
 #define IDS_WRITE_CHANGE_LINE 4437
+#define IDS_RAW_VALUE 4438
 // The settings sheet: exported, printed.
 #define IDS_SHEET_FILTER_PDF 4450
 #define IDS_SHEET_FILTER_TEXT 4451
@@ -267,5 +269,9 @@
 #define IDS_SHEET_CANNOT_CREATE 4453
 #define IDS_SHEET_PDF_FAILED 4454
 #define IDS_PRINT_UNAVAILABLE 4455
+#define IDS_SHEET_NOT_OVER_SETTINGS 4456
+#define IDS_SHEET_NOT_OVER_OPEN_FILE 4457
+// A file name no Windows file can have.
+#define IDS_NAME_NOT_ON_WINDOWS 4458
 #define IDS_ID_RANGE 61000
 #define IDS_INTEGER 61001

@@ -432,9 +432,10 @@ void CorvanDlg::NameControls() {
         control->setAccessibleName(ControlLabel(row.id));
         control->setAccessibleDescription(UnitAfter(*this, control));
     }
-    // The Hi and Lo boxes label the value boxes beside them.
+    // The Hi and Lo boxes label the value boxes beside them (which carry
+    // them in their names): named for what they are.
     for (int id : {IDC_LIMIT_HIGH_LABEL, IDC_LIMIT_LOW_LABEL}) {
-        Item(id)->setAccessibleName(ControlLabel(id) + QLatin1Char(' ') + Item<QLineEdit>(id)->text());
+        Item(id)->setAccessibleName(Item<QLineEdit>(id)->text());
     }
     Item(IDC_STATUS)->setAccessibleName(LoadString(IDS_STATUS_NAME));
     Item(IDC_LOGO)->setAccessibleName(LoadString(IDS_LOGO_NAME));
@@ -536,6 +537,11 @@ void CorvanDlg::SetupEditing() {
     }
     for (QSlider* slider : Page()->findChildren<QSlider*>()) slider->installEventFilter(events);
     for (QComboBox* combo : Page()->findChildren<QComboBox*>()) combo->installEventFilter(events);
+    // No control takes the focus from the wheel (a combo box would, and then
+    // change with the same notch): a click or Tab gives it.
+    for (QWidget* control : Page()->findChildren<QWidget*>()) {
+        if (control->focusPolicy() == Qt::WheelFocus) control->setFocusPolicy(Qt::StrongFocus);
+    }
     RetranslateValueBoxes();
 }
 

@@ -1,3 +1,4 @@
+#include <QDate>
 #include <QStandardPaths>
 
 #include "app/UserSettings.h"
@@ -70,6 +71,34 @@ TEST_F(SettingsFiles, SaveWithoutACurrentFileAsksForOneThenReusesIt) {
     EXPECT_EQ(prompter_.fileDialogs.size(), 1u) << "no dialog the second time";
     EXPECT_EQ(ReadFile(path), Bytes(work()));
     EXPECT_TRUE(prompter_.shown.empty()) << "no question either";
+}
+
+// Save As offers a name a file can have: the governor's and the day's, then
+// the current file's; a name Windows reserves is refused on every system.
+TEST_F(SettingsFiles, SaveAsOffersARealNameAndRefusesOneWindowsReserves) {
+    MarkHeadAndTail();
+    Command(ID_FILE_SAVE_AS);  // cancelled
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    EXPECT_EQ(prompter_.fileDialogs.back().initialName, QStringLiteral("TMV35-8755-%1.edt").arg(today));
+
+    for (const char* name : {"CON.edt", "nul", "Com1.edt", "lpt9.EDT", "aux.tar.edt", "*.edt"}) {
+        SCOPED_TRACE(name);
+        prompter_.shown.clear();
+        Choose(PathOf(QString::fromLatin1(name)));
+        Command(ID_FILE_SAVE_AS);
+        ASSERT_EQ(prompter_.Texts(), std::vector<QString>{LoadString(IDS_NAME_NOT_ON_WINDOWS).arg(QString::fromLatin1(name))});
+        EXPECT_EQ(prompter_.shown[0].icon, Prompter::Icon::Error);
+        EXPECT_FALSE(QFileInfo::exists(PathOf(QString::fromLatin1(name))));
+        EXPECT_FALSE(dlg().m_hasFilePath) << "the name is not taken";
+        EXPECT_TRUE(dlg().windowTitle().endsWith(QStringLiteral("[*]")) &&
+                    !dlg().windowTitle().contains(QString::fromLatin1(name)));
+    }
+
+    Choose(PathOf("heli.edt"));
+    Command(ID_FILE_SAVE_AS);
+    EXPECT_EQ(ReadFile(PathOf("heli.edt")), Bytes(work()));
+    Command(ID_FILE_SAVE_AS);  // cancelled
+    EXPECT_EQ(prompter_.fileDialogs.back().initialName, "heli.edt");
 }
 
 TEST_F(SettingsFiles, SaveAsOntoAnExistingFileAsks) {

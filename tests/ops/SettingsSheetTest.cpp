@@ -93,33 +93,113 @@ protected:
     }
 };
 
-// The dialog offers both types; the extension decides, else the type chosen.
+// The dialog offers both types; the extension decides, else the type chosen,
+// whose extension a name without one of the two is given.
 TEST_F(SettingsSheet, ExportWritesTheTypeTheNameOrTheChosenFilterSays) {
     struct Case {
         const char* name;
         int filter;  // string id; 0: none reported
+        const char* written;
         bool text;
     } const cases[] = {
-        {"sheet.pdf", 0, false},
-        {"sheet.txt", 0, true},
-        {"sheet.TXT", IDS_SHEET_FILTER_PDF, true},
-        {"sheet.pdf", IDS_SHEET_FILTER_TEXT, false},
-        {"sheet", IDS_SHEET_FILTER_TEXT, true},
-        {"sheet", IDS_SHEET_FILTER_PDF, false},
-        {"sheet.v2", 0, false},
+        {"sheet.pdf", 0, "sheet.pdf", false},
+        {"sheet.txt", 0, "sheet.txt", true},
+        {"sheet.TXT", IDS_SHEET_FILTER_PDF, "sheet.TXT", true},
+        {"raptor.txt", IDS_SHEET_FILTER_PDF, "raptor.txt", true},
+        {"sheet.pdf", IDS_SHEET_FILTER_TEXT, "sheet.pdf", false},
+        {"sheet", IDS_SHEET_FILTER_TEXT, "sheet.txt", true},
+        {"sheet", IDS_SHEET_FILTER_PDF, "sheet.pdf", false},
+        {"sheet.v2", 0, "sheet.v2.pdf", false},
+        {"sheet.v2", IDS_SHEET_FILTER_TEXT, "sheet.v2.txt", true},
     };
+    ShowOdd();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString path = PathOf(QStringLiteral("%1-%2").arg(c.filter).arg(QString::fromLatin1(c.name)));
-        Export(path, c.filter != 0 ? LoadString(c.filter) : QString());
-        const QByteArray bytes = ReadFile(path);
+        const QString folder = QStringLiteral("f%1-%2").arg(c.filter).arg(QString::fromLatin1(c.name));
+        QDir(folder_.path()).mkdir(folder);
+        Export(PathOf(folder + QLatin1Char('/') + QString::fromLatin1(c.name)),
+               c.filter != 0 ? LoadString(c.filter) : QString());
+        EXPECT_EQ(QDir(PathOf(folder)).entryList(QDir::Files), QStringList{QString::fromLatin1(c.written)});
+        const QByteArray bytes = ReadFile(PathOf(folder + QLatin1Char('/') + QString::fromLatin1(c.written)));
         EXPECT_TRUE(bytes.startsWith(c.text ? "\xEF\xBB\xBF" : "%PDF-")) << bytes.left(8).toStdString();
     }
     EXPECT_TRUE(prompter_.shown.empty());
     const Prompter::FileDialog& dialog = prompter_.fileDialogs.back();
     EXPECT_EQ(dialog.filter, LoadString(IDS_SHEET_FILTER_PDF) + ";;" + LoadString(IDS_SHEET_FILTER_TEXT));
-    EXPECT_EQ(dialog.defaultExtension, "pdf");
-    EXPECT_EQ(dialog.initialName, "*.pdf") << "no settings file: no name to offer";
+    EXPECT_EQ(dialog.defaultExtension, "") << "the program gives the extension, not the dialog";
+    EXPECT_EQ(dialog.initialName,
+              QStringLiteral("TMV35-4660-%1.pdf").arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))))
+        << "no settings file: the governor's and the day's";
+}
+
+// A sheet never takes the place of settings: no .edt name, not the open
+// settings file whatever its name, no name Windows reserves.
+TEST_F(SettingsSheet, ExportNeverWritesOverASettingsFile) {
+    ShowOdd();
+    const QString open = PathOf("heli.settings");
+    WriteFile(open, Bytes(work()));
+    Choose(open);
+    Command(ID_FILE_OPEN);
+    ASSERT_TRUE(dlg().m_hasFilePath);
+    WriteFile(PathOf("other.edt"), Bytes(Defaults()));
+    struct Refusal {
+        QString chosen;
+        QString filter;
+        QString said;
+    } const refusals[] = {
+        {"other.edt", QString(), LoadString(IDS_SHEET_NOT_OVER_SETTINGS).arg("other.edt")},
+        {"new.EDT", QString(), LoadString(IDS_SHEET_NOT_OVER_SETTINGS).arg("new.EDT")},
+        {"heli.settings.txt", QString(), QString()},  // another name: written
+        {"CON.pdf", QString(), LoadString(IDS_NAME_NOT_ON_WINDOWS).arg("CON.pdf")},
+        {"nul.txt", QString(), LoadString(IDS_NAME_NOT_ON_WINDOWS).arg("nul.txt")},
+    };
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.chosen.toStdString());
+        prompter_.shown.clear();
+        const bool existed = QFileInfo::exists(PathOf(r.chosen));
+        Export(PathOf(r.chosen), r.filter);
+        if (r.said.isEmpty()) {
+            EXPECT_TRUE(prompter_.shown.empty());
+            continue;
+        }
+        ASSERT_EQ(prompter_.Texts(), std::vector<QString>{r.said});
+        EXPECT_EQ(prompter_.shown[0].icon, Prompter::Icon::Error);
+        EXPECT_EQ(QFileInfo::exists(PathOf(r.chosen)), existed);
+    }
+    EXPECT_EQ(ReadFile(PathOf("other.edt")), Bytes(Defaults()));
+    // The open file by its own name, and by another way to it.
+    const QString link = PathOf("link-to-heli.pdf");
+    const bool linked = QFile::link(open, link);
+    for (const QString& same : linked ? QStringList{open, link} : QStringList{open}) {
+        SCOPED_TRACE(same.toStdString());
+        prompter_.shown.clear();
+        Export(same, LoadString(IDS_SHEET_FILTER_PDF));
+        ASSERT_EQ(prompter_.Texts(),
+                  std::vector<QString>{LoadString(IDS_SHEET_NOT_OVER_OPEN_FILE).arg(QFileInfo(same).fileName())});
+        EXPECT_EQ(ReadFile(open), Bytes(work())) << "the settings file is as it was";
+    }
+    EXPECT_TRUE(prompter_.unexpectedQuestions.empty());
+}
+
+// Settings that are not those of the file named are marked so on the sheet.
+TEST_F(SettingsSheet, TheSheetMarksSettingsNotSavedToItsFile) {
+    ShowOdd();
+    const QString path = PathOf("heli-a.edt");
+    Choose(path);
+    Command(ID_FILE_SAVE_AS);
+    for (const Language language : kLanguages) {
+        UseLanguage(language);
+        for (const bool edited : {false, true}) {
+            SCOPED_TRACE(edited ? "edited" : "as saved");
+            if (edited) Move(IDC_RPM2_SLIDER, language == Language::English ? 1777 : 1666);
+            Command(ID_FILE_COPY_SETTINGS);
+            const QString fileLine = QApplication::clipboard()->text().split(QLatin1Char('\n'))[2];
+            const QString name = language == Language::English ? QStringLiteral("heli-a.edt (not saved)")
+                                                               : QStringLiteral("heli-a.edt (未保存)");
+            EXPECT_EQ(fileLine, LoadString(IDS_SHEET_FILE).arg(edited ? name : QStringLiteral("heli-a.edt")));
+            if (edited) Command(ID_FILE_SAVE);
+        }
+    }
 }
 
 // The text file, read back line by line against what the window shows, in
@@ -132,6 +212,8 @@ TEST_F(SettingsSheet, TextExportHoldsEverySettingAsTheWindowShowsIt) {
             SCOPED_TRACE(file.toStdString());
             dlg().m_filePath = file;
             dlg().m_hasFilePath = !file.isEmpty();
+            dlg().m_fileImage = dlg().ShownImage();  // as saved there
+            dlg().m_hasFileImage = !file.isEmpty();
             const QString path = PathOf("sheet.txt");
             QFile::remove(path);
             Export(path);

@@ -2,7 +2,9 @@
 #include <QButtonGroup>
 #include <QDateTime>
 #include <QGroupBox>
+#include <random>
 #include <set>
+#include <utility>
 
 #include "app/DialogFixture.h"
 #include "app/Language.h"
@@ -126,6 +128,11 @@ TEST(SettingChanges, NameEachDifferingSettingByKindWithBothValues) {
         {"the governor's ID, no setting", [](SettingsImage& i) { i.SetDeviceId(4660); }, {}},
         {"two at once, in the window's order", [](SettingsImage& i) { i.SetStartDelay(3); i.SetSv1Channel(1); },
          {"SV1: 1 -> 2", "スタートディレー: 5 Frm -> 3 Frm"}},
+        // Two raw values shown alike: both raw values are named.
+        {"limit point rounded alike", [](SettingsImage& i) { i[28] = 0x3C; },
+         {"サーボリミットポイント設定 上: 100 (生データ 0x1840) -> 100 (生データ 0x183C)"}},
+        {"channels no item names", [](SettingsImage& i) { i[10] = 20; }, {"キルスイッチ: 5 -> (なし)"}},
+        {"hidden flag bits", [](SettingsImage& i) { i[80] ^= 0x18; }, {"バイト 80: 0xB1 -> 0xA9"}},
     };
     for (const Case& c : cases) {
         SettingsImage changed = base;
@@ -135,6 +142,34 @@ TEST(SettingChanges, NameEachDifferingSettingByKindWithBothValues) {
             said << QStringLiteral("%1: %2 -> %3").arg(change.from.label, change.from.Shown(), change.to);
         }
         EXPECT_EQ(said.join(QLatin1Char('|')).toStdString(), c.expected.join(QLatin1Char('|')).toStdString()) << c.what;
+    }
+}
+
+// Settings that differ in any bit are named, in both orders, and nothing
+// else is: random images and images a few bits apart.
+TEST(SettingChanges, EmptyExactlyWhenTheSettingsBytesAreEqual) {
+    ApplyLanguage(Language::Japanese);
+    std::mt19937 random(20261217);
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::uniform_int_distribution<int> where(0, static_cast<int>(SettingsImage::kSize) - 1);
+    std::uniform_int_distribution<int> bit(0, 7);
+    std::uniform_int_distribution<int> flips(0, 3);
+    for (int round = 0; round < 3000; ++round) {
+        SettingsImage a;
+        if (round % 2 == 0) {
+            a.ReplaceBlock(kFactoryDefaults);
+        } else {
+            for (std::size_t i = 0; i < SettingsImage::kSize; ++i) a[i] = static_cast<std::uint8_t>(byte(random));
+        }
+        SettingsImage b = a;
+        for (int n = flips(random); n > 0; --n) b[static_cast<std::size_t>(where(random))] ^= 1u << bit(random);
+        for (const auto& [from, to] : {std::pair{a, b}, std::pair{b, a}}) {
+            const std::vector<SettingChange> changes = SettingChanges(from, to);
+            ASSERT_EQ(changes.empty(), from.SameSettings(to)) << "round " << round;
+            for (const SettingChange& change : changes) {
+                ASSERT_NE(change.from.Shown(), change.to) << change.from.label.toStdString() << " round " << round;
+            }
+        }
     }
 }
 
@@ -162,6 +197,11 @@ TEST(SheetText, EverySettingUnderItsSectionOnceWithTheHeading) {
         }
         EXPECT_TRUE(found.empty());
         EXPECT_TRUE(SheetText(image, QString(), when).contains(LoadString(IDS_SHEET_NO_FILE)));
+        // Settings not in the file named: said beside its name.
+        const QString notSaved = SheetText(image, QStringLiteral("heli.edt"), when, true).split(QLatin1Char('\n'))[2];
+        EXPECT_EQ(notSaved, LoadString(IDS_SHEET_FILE).arg(language == Language::English
+                                                                ? QStringLiteral("heli.edt (not saved)")
+                                                                : QStringLiteral("heli.edt (未保存)")));
     }
     ApplyLanguage(Language::Japanese);
 }
