@@ -4,9 +4,9 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QFontMetrics>
+#include <QItemSelectionModel>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -47,13 +47,12 @@ struct Row {
 
 }  // namespace
 
-CompareDlg::CompareDlg(QWidget* parent, const QString& title,
-                       const std::vector<CompareColumn>& columns, const QString& sameText)
+CompareDlg::CompareDlg(QWidget* parent, const QString& title, const std::vector<CompareColumn>& columns,
+                       const QString& sameText)
     : QDialog(parent) {
     setWindowTitle(title);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     QFont font = DialogFont();
     font.setPointSize(9);
     setFont(font);
@@ -101,13 +100,11 @@ CompareDlg::CompareDlg(QWidget* parent, const QString& title,
     m_table->setAccessibleName(LoadString(IDS_COMPARE_TABLE_NAME));
 
     Fill(columns);
-    m_summary->setText(m_differing == 0 ? sameText
-                                        : LoadString(IDS_COMPARE_COUNT).arg(m_differing));
+    m_summary->setText(m_differing == 0 ? sameText : LoadString(IDS_COMPARE_COUNT).arg(m_differing));
     m_table->setAccessibleDescription(m_summary->text());
     // The arrows start from the first row; nothing is selected before they do.
     if (m_table->rowCount() > 0) {
-        m_table->selectionModel()->setCurrentIndex(m_table->model()->index(0, kSetting),
-                                                   QItemSelectionModel::NoUpdate);
+        m_table->selectionModel()->setCurrentIndex(m_table->model()->index(0, kSetting), QItemSelectionModel::NoUpdate);
     }
 
     connect(m_filter, &QCheckBox::toggled, this, &CompareDlg::ShowDifferencesOnly);
@@ -120,17 +117,14 @@ CompareDlg::CompareDlg(QWidget* parent, const QString& title,
 void CompareDlg::Fill(const std::vector<CompareColumn>& columns) {
     std::vector<Row> rows;
     std::vector<std::vector<SettingRow>> described;
-    for (const CompareColumn& column : columns)
-        described.push_back(SettingRows(column.image));
+    for (const CompareColumn& column : columns) described.push_back(SettingRows(column.image));
     if (!described.empty()) {
         for (std::size_t i = 0; i < described.front().size(); ++i) {
             // The ID names the governor (a file's is the window's when read
             // as Open reads it); it is no setting to compare.
-            if (described.front()[i].control == IDC_DEVICE_ID)
-                continue;
+            if (described.front()[i].control == IDC_DEVICE_ID) continue;
             std::vector<SettingRow> across;
-            for (const auto& rowsOf : described)
-                across.push_back(rowsOf[i]);
+            for (const auto& rowsOf : described) across.push_back(rowsOf[i]);
             Row row{described.front()[i].group, described.front()[i].label, ShownApart(across)};
             row.differs = std::any_of(across.begin(), across.end(), [&](const SettingRow& r) {
                 return r.raw != across.front().raw;
@@ -142,8 +136,7 @@ void CompareDlg::Fill(const std::vector<CompareColumn>& columns) {
     std::set<std::size_t> bytes;
     for (std::size_t a = 0; a < columns.size(); ++a) {
         for (std::size_t b = a + 1; b < columns.size(); ++b) {
-            for (std::size_t offset : UnshownDifferences(columns[a].image, columns[b].image))
-                bytes.insert(offset);
+            for (std::size_t offset : UnshownDifferences(columns[a].image, columns[b].image)) bytes.insert(offset);
         }
     }
     for (std::size_t offset : bytes) {
@@ -159,8 +152,7 @@ void CompareDlg::Fill(const std::vector<CompareColumn>& columns) {
 
     QStringList headers{LoadString(IDS_COMPARE_COLUMN_MARK), LoadString(IDS_COMPARE_COLUMN_SECTION),
                         LoadString(IDS_COMPARE_COLUMN_SETTING)};
-    for (const CompareColumn& column : columns)
-        headers << column.header;
+    for (const CompareColumn& column : columns) headers << column.header;
     m_table->setColumnCount(static_cast<int>(headers.size()));
     m_table->setHorizontalHeaderLabels(headers);
     m_table->setRowCount(static_cast<int>(rows.size()));
@@ -172,29 +164,24 @@ void CompareDlg::Fill(const std::vector<CompareColumn>& columns) {
         const Row& row = rows[r];
         const bool differs = row.differs;
         m_differs[r] = differs;
-        if (differs)
-            ++m_differing;
+        if (differs) ++m_differing;
         // Marked in words as well as by the sign: a screen reader says which.
         QTableWidgetItem* mark = Cell(differs ? LoadString(IDS_COMPARE_MARK) : QString());
-        mark->setData(Qt::AccessibleTextRole,
-                      LoadString(differs ? IDS_COMPARE_DIFFERS : IDS_COMPARE_SAME));
+        mark->setData(Qt::AccessibleTextRole, LoadString(differs ? IDS_COMPARE_DIFFERS : IDS_COMPARE_SAME));
         mark->setTextAlignment(Qt::AlignCenter);
         const int at = static_cast<int>(r);
         m_table->setItem(at, kMark, mark);
         m_table->setItem(at, kSection, Cell(row.section));
         m_table->setItem(at, kSetting, Cell(row.setting));
-        for (int v = 0; v < row.values.size(); ++v)
-            m_table->setItem(at, kFirstValue + v, Cell(row.values[v]));
+        for (int v = 0; v < row.values.size(); ++v) m_table->setItem(at, kFirstValue + v, Cell(row.values[v]));
         if (differs) {
-            for (int c = 0; c < m_table->columnCount(); ++c)
-                m_table->item(at, c)->setFont(bold);
+            for (int c = 0; c < m_table->columnCount(); ++c) m_table->item(at, c)->setFont(bold);
         }
     }
 }
 
 void CompareDlg::ShowDifferencesOnly(bool only) {
-    if (m_filter->isChecked() != only)
-        m_filter->setChecked(only);  // comes back here
+    if (m_filter->isChecked() != only) m_filter->setChecked(only);  // comes back here
     for (int r = 0; r < m_table->rowCount(); ++r) {
         m_table->setRowHidden(r, only && !m_differs[static_cast<std::size_t>(r)]);
     }
@@ -213,39 +200,30 @@ void CompareDlg::ShowDifferencesOnly(bool only) {
 QString CompareDlg::TableText() const {
     QStringList lines;
     QStringList header;
-    for (int c = 0; c < m_table->columnCount(); ++c)
-        header << m_table->horizontalHeaderItem(c)->text();
+    for (int c = 0; c < m_table->columnCount(); ++c) header << m_table->horizontalHeaderItem(c)->text();
     lines << header.join(QLatin1Char('\t'));
     for (int r = 0; r < m_table->rowCount(); ++r) {
-        if (m_table->isRowHidden(r))
-            continue;
+        if (m_table->isRowHidden(r)) continue;
         QStringList cells;
-        for (int c = 0; c < m_table->columnCount(); ++c)
-            cells << m_table->item(r, c)->text();
+        for (int c = 0; c < m_table->columnCount(); ++c) cells << m_table->item(r, c)->text();
         lines << cells.join(QLatin1Char('\t'));
     }
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
-void CompareDlg::CopyTable() {
-    QApplication::clipboard()->setText(TableText());
-}
+void CompareDlg::CopyTable() { QApplication::clipboard()->setText(TableText()); }
 
 void CompareDlg::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     // Wholly on the screen, the title bar first: centred over a main window
     // near the screen's edge, it might not be.
     const QScreen* screen = this->screen();
-    if (screen == nullptr)
-        return;
+    if (screen == nullptr) return;
     const QRect available = screen->availableGeometry();
     QRect outer = frameGeometry();
-    outer.moveLeft(
-        std::max(available.left(), std::min(outer.left(), available.right() + 1 - outer.width())));
-    outer.moveTop(
-        std::max(available.top(), std::min(outer.top(), available.bottom() + 1 - outer.height())));
-    if (outer.topLeft() != frameGeometry().topLeft())
-        move(outer.topLeft());
+    outer.moveLeft(std::max(available.left(), std::min(outer.left(), available.right() + 1 - outer.width())));
+    outer.moveTop(std::max(available.top(), std::min(outer.top(), available.bottom() + 1 - outer.height())));
+    if (outer.topLeft() != frameGeometry().topLeft()) move(outer.topLeft());
 }
 
 void CompareDlg::FitToScreen() {
@@ -254,8 +232,7 @@ void CompareDlg::FitToScreen() {
     const int frame = 2 * m_table->frameWidth();
     const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_table);
     const QSize table(m_table->horizontalHeader()->length() + frame + scrollBar,
-                      m_table->horizontalHeader()->sizeHint().height() +
-                          m_table->verticalHeader()->length() + frame);
+                      m_table->horizontalHeader()->sizeHint().height() + m_table->verticalHeader()->length() + frame);
     layout()->activate();
     const QMargins margins = layout()->contentsMargins();
     const QSize hint = layout()->sizeHint();
@@ -267,11 +244,9 @@ void CompareDlg::FitToScreen() {
     QSize room = wanted;
     if (screen != nullptr) {
         // The main window's frame is what this one will get, too.
-        const QWindow* main =
-            parentWidget() != nullptr ? parentWidget()->window()->windowHandle() : nullptr;
+        const QWindow* main = parentWidget() != nullptr ? parentWidget()->window()->windowHandle() : nullptr;
         QMargins frame = main != nullptr ? main->frameMargins() : QMargins();
-        if (frame.isNull())
-            frame = kFrameEstimate;
+        if (frame.isNull()) frame = kFrameEstimate;
         const QRect available = screen->availableGeometry();
         room = QSize(available.width() - frame.left() - frame.right(),
                      available.height() - frame.top() - frame.bottom());

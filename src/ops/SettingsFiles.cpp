@@ -27,11 +27,9 @@ QString StartFolder() {
     const QString backups = QDir(CorvanDlg::BackupFolder()).absolutePath();
     const bool inBackups = QDir(last).absolutePath() == backups ||
                            QDir(last).absolutePath().startsWith(backups + QLatin1Char('/'));
-    if (!last.isEmpty() && !inBackups && QFileInfo(last).isDir())
-        return last;
+    if (!last.isEmpty() && !inBackups && QFileInfo(last).isDir()) return last;
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (!documents.isEmpty() && QFileInfo(documents).isDir())
-        return documents;
+    if (!documents.isEmpty() && QFileInfo(documents).isDir()) return documents;
     return QDir::homePath();
 }
 
@@ -45,20 +43,15 @@ Prompter::FileDialog EdtDialog() {
             QCoreApplication::translate("CorvanDlg", "TMV-35 ファイル (*.edt)"), StartFolder()};
 }
 
-std::filesystem::path NativePath(const QString& path) {
-    return std::filesystem::path(path.toStdU16String());
-}
+std::filesystem::path NativePath(const QString& path) { return std::filesystem::path(path.toStdU16String()); }
 
 }  // namespace
 
-Prompter::FileDialog CorvanDlg::SettingsFileDialog() {
-    return EdtDialog();
-}
+Prompter::FileDialog CorvanDlg::SettingsFileDialog() { return EdtDialog(); }
 
 void CorvanDlg::OnFileOpen() {
     const Prompter::FileChoice choice = ThePrompter().OpenFile(this, EdtDialog());
-    if (!choice.chosen)
-        return;
+    if (!choice.chosen) return;
     OpenSettingsFile(choice.path);
 }
 
@@ -68,12 +61,10 @@ void CorvanDlg::OnOpenBackup() {
     Prompter::FileDialog dialog = EdtDialog();
     dialog.directory = folder;
     const Prompter::FileChoice choice = ThePrompter().OpenFile(this, dialog);
-    if (!choice.chosen)
-        return;
+    if (!choice.chosen) return;
     // A copy to look at or restore, not a file to save over: it does not
     // become the current file, and its folder is not remembered.
-    if (!LoadSettingsFile(choice.path))
-        return;
+    if (!LoadSettingsFile(choice.path)) return;
     m_filePath.clear();
     m_hasFilePath = false;
     m_fileImage = m_governor.m_workImage;  // what the copy holds is kept in it
@@ -86,8 +77,7 @@ void CorvanDlg::OnOpenBackup() {
 void CorvanDlg::OpenSettingsFile(const QString& path) {
     // A file that could not be read is not remembered, so that a later Save
     // cannot overwrite it; the window keeps what it showed.
-    if (!LoadSettingsFile(path))
-        return;
+    if (!LoadSettingsFile(path)) return;
     m_filePath = path;
     m_hasFilePath = true;
     m_fileImage = m_governor.m_workImage;
@@ -98,9 +88,7 @@ void CorvanDlg::OpenSettingsFile(const QString& path) {
     UpdateLimitLabels();
 }
 
-bool CorvanDlg::LoadSettingsFile(const QString& path) {
-    return ReadSettingsFileInto(path, m_governor.m_workImage);
-}
+bool CorvanDlg::LoadSettingsFile(const QString& path) { return ReadSettingsFileInto(path, m_governor.m_workImage); }
 
 bool CorvanDlg::ReadSettingsFileInto(const QString& path, SettingsImage& image) {
     // Any size is taken: a short file reads as zeros, a long one by its start.
@@ -125,8 +113,7 @@ bool CorvanDlg::ReadSettingsFileInto(const QString& path, SettingsImage& image) 
 }
 
 bool CorvanDlg::OnFileSave() {
-    if (m_hasFilePath)
-        return SaveSettingsFile(m_filePath);
+    if (m_hasFilePath) return SaveSettingsFile(m_filePath);
     return OnFileSaveAs();
 }
 
@@ -136,8 +123,7 @@ bool CorvanDlg::OnFileSaveAs() {
         SuggestedFileName(m_hasFilePath ? m_filePath : QString(), m_governor.m_workImage.deviceId(),
                           QDate::currentDate(), QStringLiteral("edt"));
     const Prompter::FileChoice choice = ThePrompter().SaveFile(this, dialog);
-    if (!choice.chosen)
-        return false;
+    if (!choice.chosen) return false;
     if (IsNameWindowsRefuses(choice.fileName)) {
         ShowText(LoadString(IDS_NAME_NOT_ON_WINDOWS).arg(choice.fileName), Prompter::Icon::Error);
         return false;
@@ -146,8 +132,7 @@ bool CorvanDlg::OnFileSaveAs() {
     if (platform::PathExists(NativePath(choice.path))) {
         const QString question =
             LoadString(IDS_OVERWRITE_PREFIX) + choice.fileName + LoadString(IDS_OVERWRITE_SUFFIX);
-        if (ShowText(question, Prompter::Icon::Warning, Prompter::Buttons::YesNo) !=
-            Prompter::Answer::Yes) {
+        if (ShowText(question, Prompter::Icon::Warning, Prompter::Buttons::YesNo) != Prompter::Answer::Yes) {
             return false;
         }
     }
@@ -183,8 +168,7 @@ bool CorvanDlg::SaveSettingsFile(const QString& path) {
             // The old file is gone: where the only copy of the data is.
             ShowText(LoadString(IDS_FILE_WRITE_ERROR) + QLatin1Char('\n') +
                          LoadString(IDS_SAVED_ASIDE)
-                             .arg(QDir::toNativeSeparators(
-                                      QString::fromStdU16String(leftAt.u16string())),
+                             .arg(QDir::toNativeSeparators(QString::fromStdU16String(leftAt.u16string())),
                                   QDir::toNativeSeparators(path)),
                      Prompter::Icon::Error);
             return false;
@@ -197,16 +181,14 @@ bool CorvanDlg::SettingsModified() const {
     // What the window shows: a gain moved or a channel chosen but not yet
     // packed is a change too.
     const SettingsImage work = ShownImage();
-    if (work.SameSettings(m_governor.m_deviceImage))
-        return false;
+    if (work.SameSettings(m_governor.m_deviceImage)) return false;
     return !(m_hasFileImage && work.SameSettings(m_fileImage));
 }
 
 void CorvanDlg::UpdateTitle() {
     // "[*]" is where the window system shows the modified mark.
     const QString file = m_hasFilePath ? QFileInfo(m_filePath).fileName() : QString();
-    setWindowTitle(file.isEmpty()
-                       ? m_caption + QStringLiteral("[*]")
-                       : m_caption + QStringLiteral(" - ") + file + QStringLiteral("[*]"));
+    setWindowTitle(file.isEmpty() ? m_caption + QStringLiteral("[*]")
+                                  : m_caption + QStringLiteral(" - ") + file + QStringLiteral("[*]"));
     setWindowModified(SettingsModified());
 }

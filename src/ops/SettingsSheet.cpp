@@ -29,8 +29,7 @@ namespace {
 // them is named as not saved.
 SheetContent SheetNow(const CorvanDlg& dlg) {
     const SettingsImage shown = dlg.ShownImage();
-    return {shown, dlg.m_hasFilePath ? QFileInfo(dlg.m_filePath).fileName() : QString(),
-            QDateTime::currentDateTime(),
+    return {shown, dlg.m_hasFilePath ? QFileInfo(dlg.m_filePath).fileName() : QString(), QDateTime::currentDateTime(),
             dlg.m_hasFilePath && !(dlg.m_hasFileImage && shown.SameSettings(dlg.m_fileImage))};
 }
 
@@ -54,8 +53,7 @@ std::optional<QByteArray> SheetPdf(const SheetContent& content) {
         SetUpSheetPage(writer, QLocale::system());
         writer.setTitle(SheetHeading(content.image, content.fileName, content.when).constFirst());
         writer.setCreator(QGuiApplication::applicationName());
-        if (!DrawSheet(writer, content))
-            return std::nullopt;
+        if (!DrawSheet(writer, content)) return std::nullopt;
     }  // the writer finishes the file as it goes
     return WithIdeographsInItsTextMaps(bytes);
 }
@@ -67,8 +65,7 @@ QString SheetFolder(const CorvanDlg& dlg) {
         return QFileInfo(dlg.m_filePath).absolutePath();
     }
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (!documents.isEmpty() && QFileInfo(documents).isDir())
-        return documents;
+    if (!documents.isEmpty() && QFileInfo(documents).isDir()) return documents;
     return QDir::homePath();
 }
 
@@ -83,10 +80,8 @@ struct ExportTarget {
 
 ExportTarget TargetOf(const Prompter::FileChoice& choice) {
     const QString suffix = QFileInfo(choice.fileName).suffix().toLower();
-    if (suffix == QLatin1String("pdf"))
-        return {choice.path, choice.fileName, false};
-    if (suffix == QLatin1String("txt"))
-        return {choice.path, choice.fileName, true};
+    if (suffix == QLatin1String("pdf")) return {choice.path, choice.fileName, false};
+    if (suffix == QLatin1String("txt")) return {choice.path, choice.fileName, true};
     const bool text = choice.filter.contains(QLatin1String("*.txt"));
     const QString extension = text ? QStringLiteral(".txt") : QStringLiteral(".pdf");
     return {choice.path + extension, choice.fileName + extension, text};
@@ -97,8 +92,7 @@ ExportTarget TargetOf(const Prompter::FileChoice& choice) {
 bool SameFile(const QString& a, const QString& b) {
     const QFileInfo first(a);
     const QFileInfo second(b);
-    if (first.exists() && second.exists())
-        return first.canonicalFilePath() == second.canonicalFilePath();
+    if (first.exists() && second.exists()) return first.canonicalFilePath() == second.canonicalFilePath();
     return QDir::cleanPath(first.absoluteFilePath())
                .compare(QDir::cleanPath(second.absoluteFilePath()), Qt::CaseInsensitive) == 0;
 }
@@ -107,13 +101,11 @@ bool SameFile(const QString& a, const QString& b) {
 
 void CorvanDlg::UpdatePrintCommand() {
     QAction* print = MenuCommand(ID_FILE_PRINT);
-    if (print == nullptr || PrintingAvailable())
-        return;
+    if (print == nullptr || PrintingAvailable()) return;
     print->setEnabled(false);
     print->setToolTip(LoadString(IDS_PRINT_UNAVAILABLE));
     for (QObject* menu : print->associatedObjects()) {
-        if (auto* popup = qobject_cast<QMenu*>(menu))
-            popup->setToolTipsVisible(true);
+        if (auto* popup = qobject_cast<QMenu*>(menu)) popup->setToolTipsVisible(true);
     }
 }
 
@@ -135,20 +127,16 @@ void CorvanDlg::OnExportSheet() {
         LoadString(IDS_SHEET_FILTER_PDF) + QStringLiteral(";;") + LoadString(IDS_SHEET_FILTER_TEXT),
         SheetFolder(*this)};
     const Prompter::FileChoice choice = ThePrompter().SaveFile(this, dialog);
-    if (!choice.chosen)
-        return;
+    if (!choice.chosen) return;
     const ExportTarget target = TargetOf(choice);
     // A sheet never takes the place of settings, nor is put beside them under
     // their name ("heli.edt.pdf"): the name chosen is refused as it is.
-    if (QFileInfo(choice.fileName).suffix().compare(QLatin1String("edt"), Qt::CaseInsensitive) ==
-        0) {
-        ShowText(LoadString(IDS_SHEET_NOT_OVER_SETTINGS).arg(choice.fileName),
-                 Prompter::Icon::Error);
+    if (QFileInfo(choice.fileName).suffix().compare(QLatin1String("edt"), Qt::CaseInsensitive) == 0) {
+        ShowText(LoadString(IDS_SHEET_NOT_OVER_SETTINGS).arg(choice.fileName), Prompter::Icon::Error);
         return;
     }
     if (m_hasFilePath && (SameFile(choice.path, m_filePath) || SameFile(target.path, m_filePath))) {
-        ShowText(LoadString(IDS_SHEET_NOT_OVER_OPEN_FILE).arg(choice.fileName),
-                 Prompter::Icon::Error);
+        ShowText(LoadString(IDS_SHEET_NOT_OVER_OPEN_FILE).arg(choice.fileName), Prompter::Icon::Error);
         return;
     }
     if (IsNameWindowsRefuses(target.fileName)) {
@@ -159,13 +147,10 @@ void CorvanDlg::OnExportSheet() {
     if (platform::PathExists(path)) {
         const QString question =
             LoadString(IDS_OVERWRITE_PREFIX) + target.fileName + LoadString(IDS_OVERWRITE_SUFFIX);
-        if (ShowText(question, Prompter::Icon::Warning, Prompter::Buttons::YesNo) !=
-            Prompter::Answer::Yes)
-            return;
+        if (ShowText(question, Prompter::Icon::Warning, Prompter::Buttons::YesNo) != Prompter::Answer::Yes) return;
     }
     const SheetContent content = SheetNow(*this);
-    const std::optional<QByteArray> bytes =
-        target.text ? SheetTextFile(content) : SheetPdf(content);
+    const std::optional<QByteArray> bytes = target.text ? SheetTextFile(content) : SheetPdf(content);
     const QString where = QDir::toNativeSeparators(target.path);
     const auto fail = [&](const QString& why) {
         ShowText(LoadString(IDS_SHEET_EXPORT_FAILED).arg(where, why), Prompter::Icon::Error);
@@ -180,22 +165,14 @@ void CorvanDlg::OnExportSheet() {
     const auto data = std::span(reinterpret_cast<const std::uint8_t*>(bytes->constData()),
                                 static_cast<std::size_t>(bytes->size()));
     switch (platform::ReplaceContents(path, data, &leftAt)) {
-        case platform::FileResult::Ok:
-            return;
-        case platform::FileResult::DiskFull:
-            fail(LoadString(IDS_BACKUP_DISK_FULL));
-            return;
+        case platform::FileResult::Ok: return;
+        case platform::FileResult::DiskFull: fail(LoadString(IDS_BACKUP_DISK_FULL)); return;
         case platform::FileResult::CannotOpen:
-        case platform::FileResult::Exists:
-            fail(LoadString(IDS_SHEET_CANNOT_CREATE));
-            return;
-        case platform::FileResult::FileError:
-            fail(LoadString(IDS_BACKUP_WRITE_ERROR));
-            return;
+        case platform::FileResult::Exists: fail(LoadString(IDS_SHEET_CANNOT_CREATE)); return;
+        case platform::FileResult::FileError: fail(LoadString(IDS_BACKUP_WRITE_ERROR)); return;
         case platform::FileResult::LeftAside:
             fail(LoadString(IDS_SAVED_ASIDE)
-                     .arg(QDir::toNativeSeparators(QString::fromStdU16String(leftAt.u16string())),
-                          where));
+                     .arg(QDir::toNativeSeparators(QString::fromStdU16String(leftAt.u16string())), where));
             return;
     }
     fail(LoadString(IDS_UNKNOWN_ERROR));
@@ -203,6 +180,5 @@ void CorvanDlg::OnExportSheet() {
 
 void CorvanDlg::OnCopySettings() {
     const SheetContent content = SheetNow(*this);
-    QGuiApplication::clipboard()->setText(
-        SheetText(content.image, content.fileName, content.when, content.unsaved));
+    QGuiApplication::clipboard()->setText(SheetText(content.image, content.fileName, content.when, content.unsaved));
 }

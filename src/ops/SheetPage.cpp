@@ -32,10 +32,8 @@ struct Section {
 std::vector<Section> Sections(const SettingsImage& image) {
     std::vector<Section> sections;
     for (const SettingRow& row : SettingRows(image)) {
-        if (row.control == IDC_DEVICE_ID)
-            continue;
-        if (sections.empty() || sections.back().title != row.group)
-            sections.push_back({row.group, {}});
+        if (row.control == IDC_DEVICE_ID) continue;
+        if (sections.empty() || sections.back().title != row.group) sections.push_back({row.group, {}});
         sections.back().rows.push_back(row);
     }
     return sections;
@@ -53,8 +51,8 @@ QFont SheetFont(double pointSize, bool bold) {
     return font;
 }
 
-SheetLayout Place(const QStringList& heading, const std::vector<Section>& sections,
-                  QPaintDevice& device, double pointSize) {
+SheetLayout Place(const QStringList& heading, const std::vector<Section>& sections, QPaintDevice& device,
+                  double pointSize) {
     SheetLayout layout;
     layout.page = QRectF(0, 0, device.width(), device.height());
     layout.pointSize = pointSize;
@@ -70,8 +68,7 @@ SheetLayout Place(const QStringList& heading, const std::vector<Section>& sectio
 
     double y = 0;
     // A heading line wraps where it is longer than the page is wide (a long file name).
-    const auto addWrapped = [&](const QString& text, const QFont& font,
-                                const QFontMetricsF& metrics) {
+    const auto addWrapped = [&](const QString& text, const QFont& font, const QFontMetricsF& metrics) {
         const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWrapAnywhere;
         const QRectF needed = metrics.boundingRect(QRectF(0, y, width, 1e9), flags, text);
         layout.texts.push_back({text, QRectF(0, y, width, needed.height()), font, flags});
@@ -112,13 +109,12 @@ SheetLayout Place(const QStringList& heading, const std::vector<Section>& sectio
         y += sectionHeight;
         layout.rules.emplace_back(0, y, tableWidth, y);
         for (const SettingRow& row : section.rows) {
+            layout.texts.push_back({row.label, QRectF(0, y, labelWidth, rowHeight), body, Qt::AlignLeft | rowFlags});
             layout.texts.push_back(
-                {row.label, QRectF(0, y, labelWidth, rowHeight), body, Qt::AlignLeft | rowFlags});
-            layout.texts.push_back({row.value, QRectF(valueX, y, valueWidth, rowHeight), body,
-                                    Qt::AlignRight | rowFlags});
+                {row.value, QRectF(valueX, y, valueWidth, rowHeight), body, Qt::AlignRight | rowFlags});
             if (!row.unit.isEmpty()) {
-                layout.texts.push_back({row.unit, QRectF(unitX, y, unitWidth, rowHeight), body,
-                                        Qt::AlignLeft | rowFlags});
+                layout.texts.push_back(
+                    {row.unit, QRectF(unitX, y, unitWidth, rowHeight), body, Qt::AlignLeft | rowFlags});
             }
             y += rowHeight;
             layout.rules.emplace_back(0, y, tableWidth, y);
@@ -132,11 +128,9 @@ SheetLayout Place(const QStringList& heading, const std::vector<Section>& sectio
 // digits; empty for any other character.
 QByteArray IdeographOf(const QByteArray& hex) {
     const uint code = hex.toUInt(nullptr, 16);
-    if (code < 0x2E80 || code > 0x2FDF)
-        return QByteArray();
+    if (code < 0x2E80 || code > 0x2FDF) return QByteArray();
     const QString same = QChar(static_cast<char16_t>(code)).decomposition();
-    if (same.size() != 1)
-        return QByteArray();
+    if (same.size() != 1) return QByteArray();
     return QByteArray::number(same.at(0).unicode(), 16).toUpper().rightJustified(4, '0');
 }
 
@@ -146,17 +140,14 @@ QByteArray IdeographOf(const QByteArray& hex) {
 QByteArray FixMapLine(const QByteArray& line) {
     static const QRegularExpression entry(QStringLiteral("^<([0-9A-F]{4})> <([0-9A-F]{4})> (.*)$"));
     const QRegularExpressionMatch match = entry.match(QString::fromLatin1(line));
-    if (!match.hasMatch())
-        return line;
+    if (!match.hasMatch()) return line;
     const bool single = match.captured(1) == match.captured(2);
     const bool list = match.captured(3).startsWith(QLatin1Char('['));
-    if (!single && !list)
-        return line;
+    if (!single && !list) return line;
     QByteArray fixed = line;
     for (qsizetype at = match.capturedStart(3); (at = fixed.indexOf('<', at)) >= 0; at += 6) {
         const QByteArray same = IdeographOf(fixed.mid(at + 1, 4));
-        if (!same.isEmpty())
-            fixed.replace(at + 1, 4, same);
+        if (!same.isEmpty()) fixed.replace(at + 1, 4, same);
     }
     return fixed;
 }
@@ -168,16 +159,13 @@ QByteArray WithIdeographsInItsTextMaps(QByteArray pdf) {
     static const QByteArray end("endcmap");
     for (qsizetype from = pdf.indexOf(begin); from >= 0; from = pdf.indexOf(begin, from)) {
         const qsizetype to = pdf.indexOf(end, from);
-        if (to < 0)
-            break;
+        if (to < 0) break;
         for (qsizetype line = from; line < to;) {
             const qsizetype next = std::min(pdf.indexOf('\n', line) + 1, to);
-            if (next <= line)
-                break;
+            if (next <= line) break;
             const QByteArray text = pdf.mid(line, next - line - 1);
             const QByteArray fixed = FixMapLine(text);
-            if (fixed.size() == text.size())
-                pdf.replace(line, text.size(), fixed);
+            if (fixed.size() == text.size()) pdf.replace(line, text.size(), fixed);
             line = next;
         }
         from = to;
@@ -186,14 +174,12 @@ QByteArray WithIdeographsInItsTextMaps(QByteArray pdf) {
 }
 
 QPageSize SheetPageSize(const QLocale& locale) {
-    return QPageSize(locale.measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter
-                                                                             : QPageSize::A4);
+    return QPageSize(locale.measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter : QPageSize::A4);
 }
 
 void SetUpSheetPage(QPagedPaintDevice& device, const QLocale& locale) {
     device.setPageLayout(QPageLayout(SheetPageSize(locale), QPageLayout::Portrait,
-                                     QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm),
-                                     QPageLayout::Millimeter));
+                                     QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm), QPageLayout::Millimeter));
 }
 
 SheetLayout LayOutSheet(const SheetContent& content, QPaintDevice& device) {
@@ -203,8 +189,7 @@ SheetLayout LayOutSheet(const SheetContent& content, QPaintDevice& device) {
     SheetLayout layout;
     for (double size = kFirstPointSize; size >= kSmallestPointSize; size -= kPointSizeStep) {
         layout = Place(heading, sections, device, size);
-        if (layout.fits)
-            break;
+        if (layout.fits) break;
     }
     return layout;
 }
@@ -215,8 +200,7 @@ void PaintSheet(QPainter& painter, const SheetLayout& layout) {
     QPen rule(QColor(160, 160, 160));
     rule.setWidthF(painter.device()->logicalDpiY() * 0.2 / 25.4);
     painter.setPen(rule);
-    for (const QLineF& line : layout.rules)
-        painter.drawLine(line);
+    for (const QLineF& line : layout.rules) painter.drawLine(line);
     painter.setPen(Qt::black);
     for (const SheetLayout::Text& text : layout.texts) {
         painter.setFont(text.font);
@@ -227,8 +211,7 @@ void PaintSheet(QPainter& painter, const SheetLayout& layout) {
 
 bool DrawSheet(QPagedPaintDevice& device, const SheetContent& content) {
     QPainter painter;
-    if (!painter.begin(&device))
-        return false;
+    if (!painter.begin(&device)) return false;
     PaintSheet(painter, LayOutSheet(content, device));
     return painter.end();
 }

@@ -45,9 +45,8 @@ struct SheetLayout {
     std::vector<Text> texts;
     std::vector<QLineF> rules;  // a thin line under each setting
     QRectF page;                // the area that may be drawn on
-    double pointSize =
-        0;              // the settings' size; smaller than the first choice when the page is full
-    bool fits = false;  // everything inside `page` (also at the smallest size)
+    double pointSize = 0;       // the settings' size; smaller than the first choice when the page is full
+    bool fits = false;          // everything inside `page` (also at the smallest size)
 };
 
 // Where everything goes on `device`'s page, measured with its fonts. The

@@ -16,9 +16,7 @@ namespace {
 // without the marker.
 constexpr const char* kContext = "CorvanDlg";
 
-QString WindowText(const char* source) {
-    return QCoreApplication::translate(kContext, source);
-}
+QString WindowText(const char* source) { return QCoreApplication::translate(kContext, source); }
 
 enum class Kind { Id, Channel, Slot, Choice, Number, Gear, Limit };
 
@@ -48,114 +46,62 @@ const std::vector<RowText>& Rows() {
         {IDC_SV2_CHANNEL, kSbusGroup, "SV2", nullptr, Kind::Channel, &SettingValues::m_sv2Channel},
         {IDC_SV3_CHANNEL, kSbusGroup, "SV3", nullptr, Kind::Channel, &SettingValues::m_sv3Channel},
         {IDC_SV4_CHANNEL, kSbusGroup, "SV4", nullptr, Kind::Channel, &SettingValues::m_sv4Channel},
-        {IDC_KILL_SWITCH_CHANNEL, kSbusGroup, QT_TRANSLATE_NOOP("CorvanDlg", "キルスイッチ"),
-         nullptr, Kind::Channel, &SettingValues::m_killSwitchChannel},
-        {IDC_GOVERNOR_RPM_CHANNEL, kSbusGroup, QT_TRANSLATE_NOOP("CorvanDlg", "ガバナrpm"), nullptr,
-         Kind::Channel, &SettingValues::m_governorRpmChannel},
-        {IDC_GOVERNOR_ONOFF_CHANNEL, kSbusGroup, QT_TRANSLATE_NOOP("CorvanDlg", "ガバナON/OFF"),
-         nullptr, Kind::Channel, &SettingValues::m_governorOnOffChannel},
+        {IDC_KILL_SWITCH_CHANNEL, kSbusGroup, QT_TRANSLATE_NOOP("CorvanDlg", "キルスイッチ"), nullptr, Kind::Channel,
+         &SettingValues::m_killSwitchChannel},
+        {IDC_GOVERNOR_RPM_CHANNEL, kSbusGroup, QT_TRANSLATE_NOOP("CorvanDlg", "ガバナrpm"), nullptr, Kind::Channel,
+         &SettingValues::m_governorRpmChannel},
+        {IDC_GOVERNOR_ONOFF_CHANNEL, kSbusGroup, QT_TRANSLATE_NOOP("CorvanDlg", "ガバナON/OFF"), nullptr,
+         Kind::Channel, &SettingValues::m_governorOnOffChannel},
         // The window says no unit for a box's choice.
-        {IDC_SBUS2_RPM_SLOT, kSbusGroup, QT_TRANSLATE_NOOP("CorvanDlg", "SBUS2 rpm スロット"),
-         nullptr, Kind::Slot, &SettingValues::m_sbus2RpmSlot},
-        {IDC_SBUS2_RPM_ACT,
-         QT_TRANSLATE_NOOP("CorvanDlg", "SBUS2 rpm アウト"),
-         nullptr,
-         nullptr,
-         Kind::Choice,
-         &SettingValues::m_sbus2RpmOut,
-         {"ACT", "INH"}},
-        {IDC_RPM1_EDIT, kBasicGroup, QT_TRANSLATE_NOOP("CorvanDlg", "回転数設定1"), "rpm",
-         Kind::Number, &SettingValues::m_rpm1},
-        {IDC_RPM2_EDIT, kBasicGroup, QT_TRANSLATE_NOOP("CorvanDlg", "回転数設定2"), "rpm",
-         Kind::Number, &SettingValues::m_rpm2},
-        {IDC_RPM3_EDIT, kBasicGroup, QT_TRANSLATE_NOOP("CorvanDlg", "回転数設定3"), "rpm",
-         Kind::Number, &SettingValues::m_rpm3},
+        {IDC_SBUS2_RPM_SLOT, kSbusGroup, QT_TRANSLATE_NOOP("CorvanDlg", "SBUS2 rpm スロット"), nullptr, Kind::Slot, &SettingValues::m_sbus2RpmSlot},
+        {IDC_SBUS2_RPM_ACT, QT_TRANSLATE_NOOP("CorvanDlg", "SBUS2 rpm アウト"), nullptr, nullptr, Kind::Choice,
+         &SettingValues::m_sbus2RpmOut, {"ACT", "INH"}},
+        {IDC_RPM1_EDIT, kBasicGroup, QT_TRANSLATE_NOOP("CorvanDlg", "回転数設定1"), "rpm", Kind::Number,
+         &SettingValues::m_rpm1},
+        {IDC_RPM2_EDIT, kBasicGroup, QT_TRANSLATE_NOOP("CorvanDlg", "回転数設定2"), "rpm", Kind::Number,
+         &SettingValues::m_rpm2},
+        {IDC_RPM3_EDIT, kBasicGroup, QT_TRANSLATE_NOOP("CorvanDlg", "回転数設定3"), "rpm", Kind::Number,
+         &SettingValues::m_rpm3},
         {IDC_GEAR_RATIO_EDIT, kBasicGroup, QT_TRANSLATE_NOOP("CorvanDlg", "ギヤ比設定"),
          QT_TRANSLATE_NOOP("CorvanDlg", "t"), Kind::Gear},
         {IDC_POLE_NUMBER_EDIT, kBasicGroup, QT_TRANSLATE_NOOP("CorvanDlg", "ポールナンバー"),
          QT_TRANSLATE_NOOP("CorvanDlg", "p"), Kind::Number, &SettingValues::m_poleNumber},
-        {IDC_GOVERNOR_ON_RPM_EDIT, kBasicGroup,
-         QT_TRANSLATE_NOOP("CorvanDlg", "ガバナーオン回転数設定"),
+        {IDC_GOVERNOR_ON_RPM_EDIT, kBasicGroup, QT_TRANSLATE_NOOP("CorvanDlg", "ガバナーオン回転数設定"),
          QT_TRANSLATE_NOOP("CorvanDlg", "%"), Kind::Number, &SettingValues::m_governorOnRpm},
-        {IDC_GOVERNOR_ENABLED,
-         kBasicGroup,
-         nullptr,
-         nullptr,
-         Kind::Choice,
-         &SettingValues::m_governorOperation,
+        {IDC_GOVERNOR_ENABLED, kBasicGroup, nullptr, nullptr, Kind::Choice, &SettingValues::m_governorOperation,
          {kEnabled, kDisabled}},
-        {IDC_ONOFF_SWITCH_DISABLED,
-         kBasicGroup,
-         nullptr,
-         nullptr,
-         Kind::Choice,
-         &SettingValues::m_onOffSwitch,
+        {IDC_ONOFF_SWITCH_DISABLED, kBasicGroup, nullptr, nullptr, Kind::Choice, &SettingValues::m_onOffSwitch,
          {kDisabled, kEnabled}},
-        {IDC_DIGITAL_SERVO,
-         kBasicGroup,
-         nullptr,
-         nullptr,
-         Kind::Choice,
-         &SettingValues::m_servoType,
-         {QT_TRANSLATE_NOOP("CorvanDlg", "デジタルサーボ"),
-          QT_TRANSLATE_NOOP("CorvanDlg", "アナログサーボ")}},
-        {IDC_RPM_DISPLAY_ROTOR,
-         kBasicGroup,
-         nullptr,
-         nullptr,
-         Kind::Choice,
-         &SettingValues::m_rpmDisplayMode,
-         {QT_TRANSLATE_NOOP("CorvanDlg", "メインローター"),
-          QT_TRANSLATE_NOOP("CorvanDlg", "エンジン")}},
-        {IDC_REV_LIMIT_MODE,
-         kBasicGroup,
-         nullptr,
-         nullptr,
-         Kind::Choice,
-         &SettingValues::m_workingMode,
-         {QT_TRANSLATE_NOOP("CorvanDlg", "レブリミットモード"),
-          QT_TRANSLATE_NOOP("CorvanDlg", "ガバナーモード")}},
-        {IDC_GOVERNOR_GAIN_EDIT, kExpertGroup, QT_TRANSLATE_NOOP("CorvanDlg", "ガバナーゲイン"),
-         "%", Kind::Number, &SettingValues::m_governorGain},
-        {IDC_LOW_LIMIT_HOVER_EDIT, kExpertGroup,
-         QT_TRANSLATE_NOOP("CorvanDlg", "ローリミットホバリング"), "%", Kind::Number,
-         &SettingValues::m_lowLimitHover},
-        {IDC_LOW_LIMIT_IDLEUP_EDIT, kExpertGroup,
-         QT_TRANSLATE_NOOP("CorvanDlg", "ローリミットアイドルアップ"), "%", Kind::Number,
-         &SettingValues::m_lowLimitIdleUp},
-        {IDC_STICK_SWITCH_EDIT, kExpertGroup, QT_TRANSLATE_NOOP("CorvanDlg", "スティックスイッチ"),
-         "%", Kind::Number, &SettingValues::m_stickSwitch},
-        {IDC_FEED_FORWARD_EDIT, kExpertGroup,
-         QT_TRANSLATE_NOOP("CorvanDlg", "フィードフォワードサイクリック"), "%", Kind::Number,
-         &SettingValues::m_feedForwardCyclic},
-        {IDC_RPM_UP_DELAY_EDIT, kExpertGroup,
-         QT_TRANSLATE_NOOP("CorvanDlg", "回転数アップディレー"),
+        {IDC_DIGITAL_SERVO, kBasicGroup, nullptr, nullptr, Kind::Choice, &SettingValues::m_servoType,
+         {QT_TRANSLATE_NOOP("CorvanDlg", "デジタルサーボ"), QT_TRANSLATE_NOOP("CorvanDlg", "アナログサーボ")}},
+        {IDC_RPM_DISPLAY_ROTOR, kBasicGroup, nullptr, nullptr, Kind::Choice, &SettingValues::m_rpmDisplayMode,
+         {QT_TRANSLATE_NOOP("CorvanDlg", "メインローター"), QT_TRANSLATE_NOOP("CorvanDlg", "エンジン")}},
+        {IDC_REV_LIMIT_MODE, kBasicGroup, nullptr, nullptr, Kind::Choice, &SettingValues::m_workingMode,
+         {QT_TRANSLATE_NOOP("CorvanDlg", "レブリミットモード"), QT_TRANSLATE_NOOP("CorvanDlg", "ガバナーモード")}},
+        {IDC_GOVERNOR_GAIN_EDIT, kExpertGroup, QT_TRANSLATE_NOOP("CorvanDlg", "ガバナーゲイン"), "%", Kind::Number,
+         &SettingValues::m_governorGain},
+        {IDC_LOW_LIMIT_HOVER_EDIT, kExpertGroup, QT_TRANSLATE_NOOP("CorvanDlg", "ローリミットホバリング"), "%",
+         Kind::Number, &SettingValues::m_lowLimitHover},
+        {IDC_LOW_LIMIT_IDLEUP_EDIT, kExpertGroup, QT_TRANSLATE_NOOP("CorvanDlg", "ローリミットアイドルアップ"), "%",
+         Kind::Number, &SettingValues::m_lowLimitIdleUp},
+        {IDC_STICK_SWITCH_EDIT, kExpertGroup, QT_TRANSLATE_NOOP("CorvanDlg", "スティックスイッチ"), "%",
+         Kind::Number, &SettingValues::m_stickSwitch},
+        {IDC_FEED_FORWARD_EDIT, kExpertGroup, QT_TRANSLATE_NOOP("CorvanDlg", "フィードフォワードサイクリック"), "%",
+         Kind::Number, &SettingValues::m_feedForwardCyclic},
+        {IDC_RPM_UP_DELAY_EDIT, kExpertGroup, QT_TRANSLATE_NOOP("CorvanDlg", "回転数アップディレー"),
          QT_TRANSLATE_NOOP("CorvanDlg", "Frm"), Kind::Number, &SettingValues::m_rpmUpDelay},
-        {IDC_RPM_DOWN_DELAY_EDIT, kExpertGroup,
-         QT_TRANSLATE_NOOP("CorvanDlg", "回転数ダウンディレー"),
+        {IDC_RPM_DOWN_DELAY_EDIT, kExpertGroup, QT_TRANSLATE_NOOP("CorvanDlg", "回転数ダウンディレー"),
          QT_TRANSLATE_NOOP("CorvanDlg", "Frm"), Kind::Number, &SettingValues::m_rpmDownDelay},
         {IDC_START_DELAY_EDIT, kExpertGroup, QT_TRANSLATE_NOOP("CorvanDlg", "スタートディレー"),
          QT_TRANSLATE_NOOP("CorvanDlg", "Frm"), Kind::Number, &SettingValues::m_startDelay},
-        {IDC_RESPONSE_MODERATE,
-         kExpertGroup,
-         nullptr,
-         nullptr,
-         Kind::Choice,
-         &SettingValues::m_controlResponse,
+        {IDC_RESPONSE_MODERATE, kExpertGroup, nullptr, nullptr, Kind::Choice, &SettingValues::m_controlResponse,
          {QT_TRANSLATE_NOOP("CorvanDlg", "Moderate"), QT_TRANSLATE_NOOP("CorvanDlg", "Middle"),
           QT_TRANSLATE_NOOP("CorvanDlg", "Quick"), QT_TRANSLATE_NOOP("CorvanDlg", "Silent")}},
-        {IDC_THROTTLE_OPTIMIZE,
-         kExpertGroup,
-         nullptr,
-         nullptr,
-         Kind::Choice,
-         &SettingValues::m_throttleDataMode,
+        {IDC_THROTTLE_OPTIMIZE, kExpertGroup, nullptr, nullptr, Kind::Choice, &SettingValues::m_throttleDataMode,
          {QT_TRANSLATE_NOOP("CorvanDlg", "Optimize"), QT_TRANSLATE_NOOP("CorvanDlg", "Fixed"),
           QT_TRANSLATE_NOOP("CorvanDlg", "Tx.Curve")}},
-        {IDC_LIMIT_HIGH_DISPLAY, kLimitGroup, nullptr, nullptr, Kind::Limit,
-         &SettingValues::m_limitHighDisplay},
-        {IDC_LIMIT_LOW_DISPLAY, kLimitGroup, nullptr, nullptr, Kind::Limit,
-         &SettingValues::m_limitLowDisplay},
+        {IDC_LIMIT_HIGH_DISPLAY, kLimitGroup, nullptr, nullptr, Kind::Limit, &SettingValues::m_limitHighDisplay},
+        {IDC_LIMIT_LOW_DISPLAY, kLimitGroup, nullptr, nullptr, Kind::Limit, &SettingValues::m_limitLowDisplay},
     };
     return rows;
 }
@@ -163,24 +109,15 @@ const std::vector<RowText>& Rows() {
 // A radio group's title: the group box the buttons sit in.
 const char* RadioTitle(int firstButton) {
     switch (firstButton) {
-        case IDC_SBUS2_RPM_ACT:
-            return QT_TRANSLATE_NOOP("CorvanDlg", "SBUS2 rpm アウト");
-        case IDC_GOVERNOR_ENABLED:
-            return QT_TRANSLATE_NOOP("CorvanDlg", "ガバナー動作");
-        case IDC_ONOFF_SWITCH_DISABLED:
-            return QT_TRANSLATE_NOOP("CorvanDlg", "ガバナーON/OFFスイッチ");
-        case IDC_DIGITAL_SERVO:
-            return QT_TRANSLATE_NOOP("CorvanDlg", "サーボ選択");
-        case IDC_RPM_DISPLAY_ROTOR:
-            return QT_TRANSLATE_NOOP("CorvanDlg", "回転数表示モード");
-        case IDC_REV_LIMIT_MODE:
-            return QT_TRANSLATE_NOOP("CorvanDlg", "ガバナーワーキングモード");
-        case IDC_RESPONSE_MODERATE:
-            return QT_TRANSLATE_NOOP("CorvanDlg", "制御レスポンス");
-        case IDC_THROTTLE_OPTIMIZE:
-            return QT_TRANSLATE_NOOP("CorvanDlg", "スロットルデータモード");
-        default:
-            return "";
+        case IDC_SBUS2_RPM_ACT: return QT_TRANSLATE_NOOP("CorvanDlg", "SBUS2 rpm アウト");
+        case IDC_GOVERNOR_ENABLED: return QT_TRANSLATE_NOOP("CorvanDlg", "ガバナー動作");
+        case IDC_ONOFF_SWITCH_DISABLED: return QT_TRANSLATE_NOOP("CorvanDlg", "ガバナーON/OFFスイッチ");
+        case IDC_DIGITAL_SERVO: return QT_TRANSLATE_NOOP("CorvanDlg", "サーボ選択");
+        case IDC_RPM_DISPLAY_ROTOR: return QT_TRANSLATE_NOOP("CorvanDlg", "回転数表示モード");
+        case IDC_REV_LIMIT_MODE: return QT_TRANSLATE_NOOP("CorvanDlg", "ガバナーワーキングモード");
+        case IDC_RESPONSE_MODERATE: return QT_TRANSLATE_NOOP("CorvanDlg", "制御レスポンス");
+        case IDC_THROTTLE_OPTIMIZE: return QT_TRANSLATE_NOOP("CorvanDlg", "スロットルデータモード");
+        default: return "";
     }
 }
 
@@ -193,86 +130,49 @@ struct Bits {
 
 Bits BitsOf(int control) {
     switch (control) {
-        case IDC_DEVICE_ID:
-            return {2, 0xFFFF};
-        case IDC_SV1_CHANNEL:
-            return {6, 0xFF};
-        case IDC_SV2_CHANNEL:
-            return {7, 0xFF};
-        case IDC_SV3_CHANNEL:
-            return {8, 0xFF};
-        case IDC_SV4_CHANNEL:
-            return {9, 0xFF};
-        case IDC_KILL_SWITCH_CHANNEL:
-            return {10, 0xFF};
-        case IDC_GOVERNOR_RPM_CHANNEL:
-            return {11, 0xFF};
-        case IDC_GOVERNOR_ONOFF_CHANNEL:
-            return {12, 0xFF};
-        case IDC_LIMIT_LOW_DISPLAY:
-            return {26, 0xFFFF};
-        case IDC_LIMIT_HIGH_DISPLAY:
-            return {28, 0xFFFF};
-        case IDC_RPM1_EDIT:
-            return {32, 0xFFFF};
-        case IDC_RPM2_EDIT:
-            return {34, 0xFFFF};
-        case IDC_RPM3_EDIT:
-            return {36, 0xFFFF};
-        case IDC_GEAR_RATIO_EDIT:
-            return {46, 0xFFFF};
-        case IDC_SBUS2_RPM_SLOT:
-            return {49, 0xFF};
-        case IDC_POLE_NUMBER_EDIT:
-            return {50, 0xFF};
-        case IDC_FEED_FORWARD_EDIT:
-            return {51, 0xFF};
-        case IDC_GOVERNOR_GAIN_EDIT:
-            return {60, 0xFF};
-        case IDC_GOVERNOR_ON_RPM_EDIT:
-            return {69, 0xFF};
-        case IDC_LOW_LIMIT_IDLEUP_EDIT:
-            return {71, 0xFF};
-        case IDC_RPM_UP_DELAY_EDIT:
-            return {73, 0xFF};
-        case IDC_RPM_DOWN_DELAY_EDIT:
-            return {74, 0xFF};
-        case IDC_START_DELAY_EDIT:
-            return {76, 0xFF};
-        case IDC_LOW_LIMIT_HOVER_EDIT:
-            return {77, 0xFF};
-        case IDC_GOVERNOR_ENABLED:
-            return {78, 0x80};
-        case IDC_REV_LIMIT_MODE:
-            return {78, 0x40};
-        case IDC_ONOFF_SWITCH_DISABLED:
-            return {78, 0x08};
-        case IDC_RPM_DISPLAY_ROTOR:
-            return {78, 0x01};
-        case IDC_THROTTLE_OPTIMIZE:
-            return {79, 0xC0};
-        case IDC_DIGITAL_SERVO:
-            return {79, 0x01};
-        case IDC_SBUS2_RPM_ACT:
-            return {80, 0x20};
-        case IDC_RESPONSE_MODERATE:
-            return {80, 0x03};
-        case IDC_STICK_SWITCH_EDIT:
-            return {82, 0xFF};
-        default:
-            return {};
+        case IDC_DEVICE_ID: return {2, 0xFFFF};
+        case IDC_SV1_CHANNEL: return {6, 0xFF};
+        case IDC_SV2_CHANNEL: return {7, 0xFF};
+        case IDC_SV3_CHANNEL: return {8, 0xFF};
+        case IDC_SV4_CHANNEL: return {9, 0xFF};
+        case IDC_KILL_SWITCH_CHANNEL: return {10, 0xFF};
+        case IDC_GOVERNOR_RPM_CHANNEL: return {11, 0xFF};
+        case IDC_GOVERNOR_ONOFF_CHANNEL: return {12, 0xFF};
+        case IDC_LIMIT_LOW_DISPLAY: return {26, 0xFFFF};
+        case IDC_LIMIT_HIGH_DISPLAY: return {28, 0xFFFF};
+        case IDC_RPM1_EDIT: return {32, 0xFFFF};
+        case IDC_RPM2_EDIT: return {34, 0xFFFF};
+        case IDC_RPM3_EDIT: return {36, 0xFFFF};
+        case IDC_GEAR_RATIO_EDIT: return {46, 0xFFFF};
+        case IDC_SBUS2_RPM_SLOT: return {49, 0xFF};
+        case IDC_POLE_NUMBER_EDIT: return {50, 0xFF};
+        case IDC_FEED_FORWARD_EDIT: return {51, 0xFF};
+        case IDC_GOVERNOR_GAIN_EDIT: return {60, 0xFF};
+        case IDC_GOVERNOR_ON_RPM_EDIT: return {69, 0xFF};
+        case IDC_LOW_LIMIT_IDLEUP_EDIT: return {71, 0xFF};
+        case IDC_RPM_UP_DELAY_EDIT: return {73, 0xFF};
+        case IDC_RPM_DOWN_DELAY_EDIT: return {74, 0xFF};
+        case IDC_START_DELAY_EDIT: return {76, 0xFF};
+        case IDC_LOW_LIMIT_HOVER_EDIT: return {77, 0xFF};
+        case IDC_GOVERNOR_ENABLED: return {78, 0x80};
+        case IDC_REV_LIMIT_MODE: return {78, 0x40};
+        case IDC_ONOFF_SWITCH_DISABLED: return {78, 0x08};
+        case IDC_RPM_DISPLAY_ROTOR: return {78, 0x01};
+        case IDC_THROTTLE_OPTIMIZE: return {79, 0xC0};
+        case IDC_DIGITAL_SERVO: return {79, 0x01};
+        case IDC_SBUS2_RPM_ACT: return {80, 0x20};
+        case IDC_RESPONSE_MODERATE: return {80, 0x03};
+        case IDC_STICK_SWITCH_EDIT: return {82, 0xFF};
+        default: return {};
     }
 }
 
 // The bits of `bits` as a number, the lowest at bit 0.
 unsigned RawOf(const SettingsImage& image, Bits bits) {
-    if (bits.mask == 0)
-        return 0;
-    const unsigned both =
-        image[bits.offset] | (bits.mask > 0xFF ? image[bits.offset + 1] << 8 : 0u);
+    if (bits.mask == 0) return 0;
+    const unsigned both = image[bits.offset] | (bits.mask > 0xFF ? image[bits.offset + 1] << 8 : 0u);
     unsigned value = both & bits.mask;
-    for (unsigned mask = bits.mask; (mask & 1u) == 0; mask >>= 1)
-        value >>= 1;
+    for (unsigned mask = bits.mask; (mask & 1u) == 0; mask >>= 1) value >>= 1;
     return value;
 }
 
@@ -283,8 +183,7 @@ const std::array<std::uint8_t, SettingsImage::kSize>& HeldBits() {
         for (const RowText& text : Rows()) {
             const Bits bits = BitsOf(text.control);
             bytes[bits.offset] |= static_cast<std::uint8_t>(bits.mask & 0xFF);
-            if (bits.mask > 0xFF)
-                bytes[bits.offset + 1] |= static_cast<std::uint8_t>(bits.mask >> 8);
+            if (bits.mask > 0xFF) bytes[bits.offset + 1] |= static_cast<std::uint8_t>(bits.mask >> 8);
         }
         return bytes;
     }();
@@ -293,10 +192,8 @@ const std::array<std::uint8_t, SettingsImage::kSize>& HeldBits() {
 
 // A channel's name in the channel boxes: 1..16, then DG1 and DG2.
 QString ChannelName(int index) {
-    if (index >= 0 && index < 16)
-        return QString::number(index + 1);
-    if (index == 16 || index == 17)
-        return QStringLiteral("DG%1").arg(index - 15);
+    if (index >= 0 && index < 16) return QString::number(index + 1);
+    if (index == 16 || index == 17) return QStringLiteral("DG%1").arg(index - 15);
     return LoadString(IDS_VERIFY_NONE);
 }
 
@@ -305,14 +202,12 @@ SettingRow Describe(const RowText& text, const SettingsImage& image, const Setti
     row.control = text.control;
     row.group = WindowText(text.group);
     if (text.kind == Kind::Limit) {
-        row.label =
-            row.group + QLatin1Char(' ') +
-            LoadString(text.control == IDC_LIMIT_HIGH_DISPLAY ? IDS_LIMIT_HIGH : IDS_LIMIT_LOW);
+        row.label = row.group + QLatin1Char(' ') +
+                    LoadString(text.control == IDC_LIMIT_HIGH_DISPLAY ? IDS_LIMIT_HIGH : IDS_LIMIT_LOW);
     } else {
         row.label = WindowText(text.label != nullptr ? text.label : RadioTitle(text.control));
     }
-    if (text.unit != nullptr)
-        row.unit = WindowText(text.unit);
+    if (text.unit != nullptr) row.unit = WindowText(text.unit);
     const Bits bits = BitsOf(text.control);
     row.raw = RawOf(image, bits);
     row.rawDigits = bits.mask > 0xFF ? 4 : 2;
@@ -325,8 +220,7 @@ SettingRow Describe(const RowText& text, const SettingsImage& image, const Setti
             row.value = ChannelName(number);
             break;
         case Kind::Slot:
-            row.value = number >= 0 && number < 31 ? QString::number(number + 1)
-                                                   : LoadString(IDS_VERIFY_NONE);
+            row.value = number >= 0 && number < 31 ? QString::number(number + 1) : LoadString(IDS_VERIFY_NONE);
             break;
         case Kind::Choice:
             // A value that names no button leaves them all unchecked.
@@ -346,8 +240,7 @@ SettingRow Describe(const RowText& text, const SettingsImage& image, const Setti
 }
 
 QString Hex(unsigned value, int digits) {
-    return QStringLiteral("0x") +
-           QString::number(value, 16).toUpper().rightJustified(digits, QLatin1Char('0'));
+    return QStringLiteral("0x") + QString::number(value, 16).toUpper().rightJustified(digits, QLatin1Char('0'));
 }
 
 // "100 (raw 0x1840)": the value with the bits that tell it apart.
@@ -357,17 +250,14 @@ QString WithRaw(const SettingRow& row) {
 
 }  // namespace
 
-QString GearText(double ratio) {
-    return QString::asprintf("%.2f", ratio);
-}
+QString GearText(double ratio) { return QString::asprintf("%.2f", ratio); }
 
 std::vector<SettingRow> SettingRows(const SettingsImage& image) {
     SettingValues values;
     ImageToValues(image, values);
     std::vector<SettingRow> rows;
     rows.reserve(Rows().size());
-    for (const RowText& text : Rows())
-        rows.push_back(Describe(text, image, values));
+    for (const RowText& text : Rows()) rows.push_back(Describe(text, image, values));
     return rows;
 }
 
@@ -380,10 +270,8 @@ SettingRow ByteRow(const SettingsImage& image, std::size_t offset) {
 
 std::vector<std::size_t> UnshownDifferences(const SettingsImage& a, const SettingsImage& b) {
     std::vector<std::size_t> bytes;
-    for (std::size_t offset = SettingsImage::kSettingsFirst; offset <= SettingsImage::kSettingsLast;
-         ++offset) {
-        if (((a[offset] ^ b[offset]) & ~HeldBits()[offset] & 0xFFu) != 0)
-            bytes.push_back(offset);
+    for (std::size_t offset = SettingsImage::kSettingsFirst; offset <= SettingsImage::kSettingsLast; ++offset) {
+        if (((a[offset] ^ b[offset]) & ~HeldBits()[offset] & 0xFFu) != 0) bytes.push_back(offset);
     }
     return bytes;
 }
@@ -396,8 +284,7 @@ QStringList ShownApart(const std::vector<SettingRow>& across) {
         }
     }
     QStringList shown;
-    for (const SettingRow& row : across)
-        shown << (alike ? WithRaw(row) : row.Shown());
+    for (const SettingRow& row : across) shown << (alike ? WithRaw(row) : row.Shown());
     return shown;
 }
 
@@ -407,8 +294,7 @@ std::vector<SettingChange> SettingChanges(const SettingsImage& from, const Setti
     const std::vector<SettingRow> after = SettingRows(to);
     for (std::size_t i = 0; i < before.size(); ++i) {
         // The ID names the governor; it is no setting.
-        if (before[i].control == IDC_DEVICE_ID || before[i].raw == after[i].raw)
-            continue;
+        if (before[i].control == IDC_DEVICE_ID || before[i].raw == after[i].raw) continue;
         const QStringList shown = ShownApart({before[i], after[i]});
         SettingRow row = before[i];
         if (shown[0] != row.Shown()) {
@@ -426,8 +312,7 @@ std::vector<SettingChange> SettingChanges(const SettingsImage& from, const Setti
 QStringList SheetHeading(const SettingsImage& image, const QString& fileName, const QDateTime& when,
                          bool unsaved) {
     QString file = fileName.isEmpty() ? LoadString(IDS_SHEET_NO_FILE) : fileName;
-    if (!fileName.isEmpty() && unsaved)
-        file = LoadString(IDS_SHEET_NOT_SAVED).arg(file);
+    if (!fileName.isEmpty() && unsaved) file = LoadString(IDS_SHEET_NOT_SAVED).arg(file);
     return {LoadString(IDS_SHEET_TITLE),
             LoadString(IDS_SHEET_DATE).arg(when.toString(QStringLiteral("yyyy-MM-dd HH:mm"))),
             LoadString(IDS_SHEET_FILE).arg(file), LoadString(IDS_SHEET_ID).arg(image.deviceId())};
@@ -439,8 +324,7 @@ QString SheetText(const SettingsImage& image, const QString& fileName, const QDa
     QStringList lines = SheetHeading(image, fileName, when, unsaved);
     QString group;
     for (const SettingRow& row : rows) {
-        if (row.control == IDC_DEVICE_ID)
-            continue;  // in the heading
+        if (row.control == IDC_DEVICE_ID) continue;  // in the heading
         if (row.group != group) {
             group = row.group;
             lines << QString() << LoadString(IDS_SHEET_GROUP).arg(group);

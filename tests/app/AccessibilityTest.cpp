@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 
 #include "app/DialogFixture.h"
 #include "app/Language.h"
@@ -140,6 +141,38 @@ TEST_F(Accessibility, EveryControlIsNamedAndValuedAsTheWindowShowsIt) {
         EXPECT_EQ(gear->valueInterface()->maximumValue().toDouble(), 50.0);
         EXPECT_EQ(QAccessible::queryAccessibleInterface(Slider(IDC_SERVO_SLIDER))->valueInterface()->currentValue().toDouble(), 0.0);
     }
+}
+
+// A screen-reader bridge, told that one control is gone, asks about the
+// others while the shown window is destroyed: the controls outlive the
+// window's own part, and their interfaces must not reach into it.
+TEST_F(Accessibility, InterfacesAskedWhileTheShownWindowIsDestroyed) {
+    std::vector<QPointer<QWidget>> controls;
+    for (QSlider* slider : dlg().findChildren<QSlider*>()) controls.emplace_back(slider);
+    for (QComboBox* combo : dlg().findChildren<QComboBox*>()) controls.emplace_back(combo);
+    for (QLineEdit* box : dlg().findChildren<QLineEdit*>()) controls.emplace_back(box);
+    // The interfaces exist before, as a bridge that walked the window has them.
+    for (const QPointer<QWidget>& control : controls) ASSERT_NE(QAccessible::queryAccessibleInterface(control), nullptr);
+    int asked = 0;
+    const auto bridge = [&controls, &asked] {
+        for (const QPointer<QWidget>& control : controls) {
+            if (control.isNull()) continue;
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(control.data());
+            if (iface == nullptr || !iface->isValid()) continue;
+            ++asked;
+            (void)iface->text(QAccessible::Name);
+            (void)iface->text(QAccessible::Value);
+            if (QAccessibleValueInterface* value = iface->valueInterface()) {
+                (void)value->currentValue();
+                (void)value->maximumValue();
+            }
+        }
+    };
+    for (const QPointer<QWidget>& control : controls) QObject::connect(control, &QObject::destroyed, bridge);
+    ASSERT_TRUE(dlg().isVisible());
+    dlg_.reset();
+    EXPECT_GT(asked, 0) << "the bridge was told nothing";
+    for (const QPointer<QWidget>& control : controls) EXPECT_TRUE(control.isNull());
 }
 
 TEST_F(Accessibility, ATrackBarSetByAScreenReaderTakesTheValueAsShown) {

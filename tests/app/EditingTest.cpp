@@ -9,6 +9,7 @@
 #include <QWheelEvent>
 
 #include "app/DialogFixture.h"
+#include "support/OffscreenScreens.h"
 #include "app/Language.h"
 
 namespace {
@@ -254,6 +255,32 @@ TEST_F(Editing, WheelChangesAControlOnlyWithTheFocus) {
         Wheel(w);
         EXPECT_NE(value(w), before);
         EXPECT_EQ(bar->value(), 200);
+    }
+}
+
+// Notches from the window system (Qt gives a control the focus first where
+// its policy asks): no control takes the focus from the wheel, and none
+// changes, at any position of the page.
+TEST_F(Editing, WindowSystemWheelNeverTakesTheFocusNorChangesAControl) {
+    for (const int id : {IDC_SV1_CHANNEL, IDC_KILL_SWITCH_CHANNEL, IDC_RPM1_SLIDER}) {
+        for (const bool atEnd : {false, true}) {
+            SCOPED_TRACE(testing::Message() << id << (atEnd ? " page at its end" : ""));
+            OpenWindow();
+            Show(Defaults());
+            auto* area = dlg().findChild<QScrollArea*>();
+            ASSERT_NE(area, nullptr);
+            QWidget* w = dlg().Item(id);
+            area->ensureWidgetVisible(w);
+            if (atEnd) area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+            if (!area->viewport()->rect().contains(w->mapTo(area->viewport(), w->rect().center()))) continue;
+            Button(IDC_READ)->setFocus();
+            const SettingsImage image = work();
+            const int index = Combo(IDC_SV1_CHANNEL)->currentIndex();
+            for (int notch = 0; notch < 3; ++notch) WindowSystemWheel(w, qobject_cast<QSlider*>(w) ? 120 : -120);
+            EXPECT_EQ(QApplication::focusWidget(), Button(IDC_READ));
+            EXPECT_EQ(Combo(IDC_SV1_CHANNEL)->currentIndex(), index);
+            EXPECT_EQ(dlg().ShownImage(), image) << "no setting changed";
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWidget>
 #include <qpa/qplatformnativeinterface.h>
 #include <qpa/qplatformscreen.h>
 #include <qpa/qwindowsysteminterface.h>
@@ -47,5 +48,13 @@ QJsonObject OffscreenScreen(const QString& name, int x, int width, int height, d
 void SetTaskbar(QScreen* screen, int height) {
     const QRect native = screen->handle()->geometry();
     QWindowSystemInterface::handleScreenGeometryChange(screen, native, native.adjusted(0, 0, 0, -height));
+    QWindowSystemInterface::flushWindowSystemEvents();
+}
+
+void WindowSystemWheel(QWidget* widget, int delta) {
+    QWidget* top = widget->window();
+    const QPoint local = widget->mapTo(top, widget->rect().center());
+    QWindowSystemInterface::handleWheelEvent(top->windowHandle(), QPointF(local),
+                                             QPointF(top->mapToGlobal(local)), QPoint(), QPoint(0, delta));
     QWindowSystemInterface::flushWindowSystemEvents();
 }

@@ -185,6 +185,19 @@ TEST_F(Compare, MarksExactlyTheDifferingSettingsFiltersAndCopiesThem) {
     }
 }
 
+// Two raw values that show alike (a limit point's rounding) still differ:
+// marked, with both raw values.
+TEST_F(Compare, SettingsShownAlikeButStoredApartAreMarkedWithTheirRawValues) {
+    Show(Defaults());
+    SettingsImage file = work();
+    file[28] = 0x3C;  // Hi point 6204 beside 6208: both 100
+    Choose(FileOf(file));
+    const bool shown = WithDialog(ID_FILE_COMPARE, [&](CompareDlg& compare) {
+        EXPECT_EQ(Marked(compare), QStringList{"サーボリミットポイント設定 上|100 (生データ 0x1840)|100 (生データ 0x183C)"});
+    });
+    ASSERT_TRUE(shown);
+}
+
 // A file Open cannot read: Open's message, the same, and no comparison.
 TEST_F(Compare, FileOpenCannotReadGivesOpensMessageAndNoDialog) {
     for (const QString& path : {PathOf(QStringLiteral("missing.edt")), folder_.path()}) {

@@ -17,3 +17,7 @@ QJsonObject OffscreenScreen(const QString& name, int x, int width, int height, d
 // A taskbar of `height` pixels (the screen's own) along `screen`'s bottom
 // edge: its work area, as Windows gives it, until the screens are set again.
 void SetTaskbar(QScreen* screen, int height);
+class QWidget;
+// One wheel notch (120, up; -120, down) over `widget`'s centre, as the window
+// system delivers it: to whatever widget lies there, with Qt's focus rules.
+void WindowSystemWheel(QWidget* widget, int delta);
