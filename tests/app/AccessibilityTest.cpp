@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <utility>
 
 #include "app/DialogFixture.h"
 #include "app/Language.h"
@@ -135,6 +136,13 @@ TEST_F(Accessibility, EveryControlIsNamedAndValuedAsTheWindowShowsIt) {
         EXPECT_EQ(named(dlg().Item(IDC_STATUS)), en ? "Status" : "状態");
         EXPECT_EQ(named(dlg().Item(IDC_LOGO)), en ? "Tavrin logo" : "Tavrinのロゴ");
         EXPECT_EQ(named(dlg().Item(IDC_LIMIT_HIGH_DISPLAY)), en ? "Servo Limit Points Hi" : "サーボリミットポイント設定 上");
+        // The Hi and Lo boxes are labels: out of the Tab order, named by their own text.
+        for (const auto& [label, value] : {std::pair{IDC_LIMIT_HIGH_LABEL, IDC_LIMIT_HIGH_DISPLAY},
+                                           std::pair{IDC_LIMIT_LOW_LABEL, IDC_LIMIT_LOW_DISPLAY}}) {
+            EXPECT_EQ(dlg().Item(label)->focusPolicy(), Qt::NoFocus);
+            EXPECT_EQ(named(dlg().Item(label)), Text(label));
+            EXPECT_NE(named(dlg().Item(label)), named(dlg().Item(value)));
+        }
         QAccessibleInterface* gear = QAccessible::queryAccessibleInterface(Slider(IDC_GEAR_RATIO_SLIDER));
         EXPECT_EQ(gear->valueInterface()->currentValue().toDouble(), 8.13);
         EXPECT_EQ(gear->valueInterface()->minimumValue().toDouble(), 1.0);
