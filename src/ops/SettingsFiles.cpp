@@ -136,7 +136,9 @@ bool CorvanDlg::OnFileSaveAs() {
             return false;
         }
     }
-    // Remembered even when the save fails: a later Save tries the same path again.
+    // Remembered even when the save fails: a later Save tries the same path
+    // again. Until one succeeds, what that file holds is not these settings.
+    if (!m_hasFilePath || choice.path != m_filePath) m_hasFileImage = false;
     m_filePath = choice.path;
     m_hasFilePath = true;
     const bool saved = SaveSettingsFile(choice.path);

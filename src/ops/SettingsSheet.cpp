@@ -135,12 +135,13 @@ void CorvanDlg::OnExportSheet() {
         ShowText(LoadString(IDS_SHEET_NOT_OVER_SETTINGS).arg(choice.fileName), Prompter::Icon::Error);
         return;
     }
-    if (m_hasFilePath && (SameFile(choice.path, m_filePath) || SameFile(target.path, m_filePath))) {
-        ShowText(LoadString(IDS_SHEET_NOT_OVER_OPEN_FILE).arg(choice.fileName), Prompter::Icon::Error);
-        return;
-    }
+    // Before the name is looked up: on Windows a device's name exists everywhere.
     if (IsNameWindowsRefuses(target.fileName)) {
         ShowText(LoadString(IDS_NAME_NOT_ON_WINDOWS).arg(target.fileName), Prompter::Icon::Error);
+        return;
+    }
+    if (m_hasFilePath && (SameFile(choice.path, m_filePath) || SameFile(target.path, m_filePath))) {
+        ShowText(LoadString(IDS_SHEET_NOT_OVER_OPEN_FILE).arg(choice.fileName), Prompter::Icon::Error);
         return;
     }
     const std::filesystem::path path(target.path.toStdU16String());

@@ -109,10 +109,12 @@ private:
         dialog.selectFile(d.initialName);
         // A name typed without extension takes the chosen type's (where the
         // caller leaves that to the dialog).
-        if (!d.defaultExtension.isEmpty()) QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
-            const QString suffix = FilterSuffix(filter);
-            if (!suffix.isEmpty()) dialog.setDefaultSuffix(suffix);
-        });
+        if (!d.defaultExtension.isEmpty()) {
+            QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
+                const QString suffix = FilterSuffix(filter);
+                if (!suffix.isEmpty()) dialog.setDefaultSuffix(suffix);
+            });
+        }
         FileChoice choice;
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return choice;
         choice.chosen = true;

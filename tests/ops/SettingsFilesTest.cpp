@@ -1,4 +1,5 @@
 #include <QDate>
+#include <QDir>
 #include <QStandardPaths>
 
 #include "app/UserSettings.h"
@@ -81,6 +82,8 @@ TEST_F(SettingsFiles, SaveAsOffersARealNameAndRefusesOneWindowsReserves) {
     const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
     EXPECT_EQ(prompter_.fileDialogs.back().initialName, QStringLiteral("TMV35-8755-%1.edt").arg(today));
 
+    // Windows says a device's name exists in every folder: the listing tells.
+    const QStringList files = QDir(folder_.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const char* name : {"CON.edt", "nul", "Com1.edt", "lpt9.EDT", "aux.tar.edt", "*.edt"}) {
         SCOPED_TRACE(name);
         prompter_.shown.clear();
@@ -88,7 +91,7 @@ TEST_F(SettingsFiles, SaveAsOffersARealNameAndRefusesOneWindowsReserves) {
         Command(ID_FILE_SAVE_AS);
         ASSERT_EQ(prompter_.Texts(), std::vector<QString>{LoadString(IDS_NAME_NOT_ON_WINDOWS).arg(QString::fromLatin1(name))});
         EXPECT_EQ(prompter_.shown[0].icon, Prompter::Icon::Error);
-        EXPECT_FALSE(QFileInfo::exists(PathOf(QString::fromLatin1(name))));
+        EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), files);
         EXPECT_FALSE(dlg().m_hasFilePath) << "the name is not taken";
         EXPECT_TRUE(dlg().windowTitle().endsWith(QStringLiteral("[*]")) &&
                     !dlg().windowTitle().contains(QString::fromLatin1(name)));

@@ -169,7 +169,11 @@ TEST_F(SettingsSheet, ExportNeverWritesOverASettingsFile) {
     EXPECT_EQ(ReadFile(PathOf("other.edt")), Bytes(Defaults()));
     // The open file by its own name, and by another way to it.
     const QString link = PathOf("link-to-heli.pdf");
+#ifdef Q_OS_WIN
+    const bool linked = false;  // a shortcut is a file of its own, not a way to another
+#else
     const bool linked = QFile::link(open, link);
+#endif
     for (const QString& same : linked ? QStringList{open, link} : QStringList{open}) {
         SCOPED_TRACE(same.toStdString());
         prompter_.shown.clear();
@@ -200,6 +204,16 @@ TEST_F(SettingsSheet, TheSheetMarksSettingsNotSavedToItsFile) {
             if (edited) Command(ID_FILE_SAVE);
         }
     }
+    // A Save As that fails names a file that does not hold these settings.
+    UseLanguage(Language::Japanese);
+    prompter_.shown.clear();
+    Choose(PathOf("missing/heli-b.edt"));
+    Command(ID_FILE_SAVE_AS);
+    ASSERT_EQ(prompter_.Texts(), std::vector<QString>{LoadString(IDS_FILE_WRITE_ERROR)});
+    EXPECT_TRUE(dlg().isWindowModified());
+    Command(ID_FILE_COPY_SETTINGS);
+    EXPECT_EQ(QApplication::clipboard()->text().split(QLatin1Char('\n'))[2],
+              LoadString(IDS_SHEET_FILE).arg(QStringLiteral("heli-b.edt (未保存)")));
 }
 
 // The text file, read back line by line against what the window shows, in
