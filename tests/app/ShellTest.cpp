@@ -249,18 +249,18 @@ TEST_F(Shell, EscapeAndTheCloseBoxEndTheDialogAsCancel) {
 // The radio groups, their buttons in template order, with the member each sets.
 struct RadioGroupCase {
     std::vector<int> buttons;
-    int CorvanDlg::*member;
+    model::Setting member;
 };
 const RadioGroupCase kRadioGroups[] = {
-    {{IDC_GOVERNOR_ENABLED, IDC_GOVERNOR_DISABLED}, &CorvanDlg::m_governorOperation},
-    {{IDC_ONOFF_SWITCH_DISABLED, IDC_ONOFF_SWITCH_ENABLED}, &CorvanDlg::m_onOffSwitch},
-    {{IDC_DIGITAL_SERVO, IDC_ANALOG_SERVO}, &CorvanDlg::m_servoType},
-    {{IDC_RPM_DISPLAY_ROTOR, IDC_RPM_DISPLAY_ENGINE}, &CorvanDlg::m_rpmDisplayMode},
-    {{IDC_REV_LIMIT_MODE, IDC_GOVERNOR_MODE}, &CorvanDlg::m_workingMode},
-    {{IDC_THROTTLE_OPTIMIZE, IDC_THROTTLE_FIXED, IDC_THROTTLE_TXCURVE}, &CorvanDlg::m_throttleDataMode},
-    {{IDC_SBUS2_RPM_ACT, IDC_SBUS2_RPM_INH}, &CorvanDlg::m_sbus2RpmOut},
+    {{IDC_GOVERNOR_ENABLED, IDC_GOVERNOR_DISABLED}, model::Setting::GovernorOperation},
+    {{IDC_ONOFF_SWITCH_DISABLED, IDC_ONOFF_SWITCH_ENABLED}, model::Setting::OnOffSwitch},
+    {{IDC_DIGITAL_SERVO, IDC_ANALOG_SERVO}, model::Setting::ServoType},
+    {{IDC_RPM_DISPLAY_ROTOR, IDC_RPM_DISPLAY_ENGINE}, model::Setting::RpmDisplayMode},
+    {{IDC_REV_LIMIT_MODE, IDC_GOVERNOR_MODE}, model::Setting::WorkingMode},
+    {{IDC_THROTTLE_OPTIMIZE, IDC_THROTTLE_FIXED, IDC_THROTTLE_TXCURVE}, model::Setting::ThrottleDataMode},
+    {{IDC_SBUS2_RPM_ACT, IDC_SBUS2_RPM_INH}, model::Setting::Sbus2RpmOut},
     {{IDC_RESPONSE_MODERATE, IDC_RESPONSE_MIDDLE, IDC_RESPONSE_QUICK, IDC_RESPONSE_SILENT},
-     &CorvanDlg::m_controlResponse},
+     model::Setting::ControlResponse},
 };
 
 // The control Tab leaves for `group`'s: the nearest before it in the Tab order.
@@ -294,16 +294,16 @@ TEST_F(Shell, TabReachesEachRadioGroupOnItsSelectedButtonAndTheArrowsSelectWithi
         QTest::keyClick(group.back(), Qt::Key_Down);
         EXPECT_TRUE(group.front()->isChecked());
         EXPECT_EQ(QApplication::focusWidget(), group.front());
-        EXPECT_EQ(dlg().*c.member, 0);
+        EXPECT_EQ(dlg().m_doc.Value(c.member), 0);
         const SettingsImage first = work();
         QTest::keyClick(group.front(), Qt::Key_Right);
         EXPECT_TRUE(group[1]->isChecked());
-        EXPECT_EQ(dlg().*c.member, 1);
+        EXPECT_EQ(dlg().m_doc.Value(c.member), 1);
         EXPECT_NE(work(), first) << "the image holds the new selection";
         QTest::keyClick(group[1], Qt::Key_Up);
         QTest::keyClick(group.front(), Qt::Key_Left);
         EXPECT_TRUE(group.back()->isChecked());
-        EXPECT_EQ(dlg().*c.member, static_cast<int>(group.size()) - 1);
+        EXPECT_EQ(dlg().m_doc.Value(c.member), static_cast<int>(group.size()) - 1);
         EXPECT_EQ(QApplication::focusWidget(), group.back());
     }
 }

@@ -193,7 +193,7 @@ TEST_F(StartFileWindow, FileIsShownAndRemembered) {
 
     RunWith(path, [&](CorvanDlg& dlg) {
         EXPECT_TRUE(prompter_.shown.empty());
-        EXPECT_EQ(dlg.m_governor.m_workImage.rpm1(), 2356);
+        EXPECT_EQ(dlg.m_doc.Image().rpm1(), 2356);
         EXPECT_EQ(dlg.Item<QLineEdit>(IDC_RPM1_EDIT)->text(), "2356");
         EXPECT_EQ(dlg.m_filePath, path);
         EXPECT_TRUE(dlg.isVisible());
