@@ -78,9 +78,9 @@ void CorvanDlg::OnRead() {
         preamble.fill(kPreambleByte);
         TheLink().Write(preamble.data(), preamble.size());
         platform::Sleep(kAfterPreambleMs);
-        m_governor.m_workImage = m_doc.Image();  // the frame's head: the ID as the window has it
         m_governor.ReadOut(true);
 
+        m_governor.m_workImage = m_governor.m_deviceImage;  // later frames carry the ID read
         m_doc.TookFromGovernor(m_connected.Key(), m_governor.m_deviceImage);
         SetStatus(0);
         EnableWriteControls(true);
@@ -96,7 +96,6 @@ bool CorvanDlg::ConfirmGovernor() {
     bool answered = false;
     RunLinkOperation(IDS_READ_ERROR, [this, &answered] {
         // As a read asks: the governor that answers says its ID.
-        m_governor.m_workImage = m_doc.Image();
         m_governor.ReadOut(true);
         answered = true;
     });

@@ -342,12 +342,15 @@ void CorvanDlg::OnRadioClicked(int first, int index) {
 
 void CorvanDlg::OnResponsePreset(int response, int gain) {
     const int oldGain = m_doc.Value(Setting::GovernorGain);
-    // The gain typed or dragged by the user and kept nowhere is lost to a
-    // preset: asked first.
-    const auto& origin = m_doc.File() ? std::optional<SettingsImage>(m_doc.File()->bytes)
-                                      : (m_doc.Governor() ? std::optional<SettingsImage>(m_doc.Governor()->image)
-                                                          : std::optional<SettingsImage>(model::FactoryImage()));
-    const bool gainEdited = oldGain != gain && model::ValueOf(*origin, Setting::GovernorGain) != oldGain;
+    // A gain the user set (neither the current response's own nor the one
+    // the settings came with) and kept nowhere is lost to a preset: asked first.
+    constexpr int kPresetGains[] = {30, 40, 60, 10};
+    const int current = m_doc.Value(Setting::ControlResponse);
+    const SettingsImage origin = m_doc.File()       ? m_doc.File()->bytes
+                                 : m_doc.Governor() ? m_doc.Governor()->image
+                                                    : model::FactoryImage();
+    const bool gainEdited = oldGain != gain && !(current >= 0 && current < 4 && kPresetGains[current] == oldGain) &&
+                            model::ValueOf(origin, Setting::GovernorGain) != oldGain;
     if (gainEdited && m_doc.Unkept() && !AskBeforeReplacing()) {
         ShowDocument();  // the buttons show the response that stays
         return;

@@ -26,7 +26,7 @@ namespace {
 using Shell = DialogFixture;
 
 TEST_F(Shell, StartsWithWritingAndLimitInputDisabled) {
-    EXPECT_EQ(dlg().windowTitle(), "Tavrin 1.0[*]");  // no file, nothing modified
+    EXPECT_EQ(dlg().windowTitle(), "Tavrin 1.0 - 新規[*]");  // new: no file, no governor, nothing modified
     EXPECT_FALSE(dlg().isWindowModified());
     EXPECT_FALSE(Button(IDC_WRITE)->isEnabled());
     EXPECT_FALSE(Button(IDC_LIMIT_INPUT)->isEnabled());
@@ -38,12 +38,12 @@ TEST_F(Shell, StartsWithWritingAndLimitInputDisabled) {
     EXPECT_EQ(Text(IDC_LIMIT_HIGH_LABEL), "上");
     EXPECT_EQ(Text(IDC_LIMIT_LOW_LABEL), "下");
     EXPECT_EQ(Slider(IDC_SERVO_SLIDER)->value(), 1024);
-    // Nothing was read yet: every settings track bar at the lower end of its range.
-    EXPECT_EQ(Slider(IDC_RPM1_SLIDER)->value(), 700);
-    EXPECT_EQ(Slider(IDC_GEAR_RATIO_SLIDER)->value(), 100);
-    EXPECT_EQ(Text(IDC_GEAR_RATIO_EDIT), "0.00");
+    // Nothing was read yet: the factory settings, as Initialize sets them.
+    EXPECT_EQ(Slider(IDC_RPM1_SLIDER)->value(), 2000);
+    EXPECT_EQ(Slider(IDC_GEAR_RATIO_SLIDER)->value(), 800);
+    EXPECT_EQ(Text(IDC_GEAR_RATIO_EDIT), "8.00");
     EXPECT_EQ(Combo(IDC_SV1_CHANNEL)->currentText(), "1");
-    EXPECT_TRUE(Button(IDC_GOVERNOR_ENABLED)->isChecked());
+    EXPECT_TRUE(Button(IDC_GOVERNOR_DISABLED)->isChecked());
 }
 
 // The template is 599 x 444 dialog units of 6 x 13-pixel base units at 96

@@ -293,6 +293,7 @@ TEST_F(ExitCheck, BothPlacesBehindAreNamedAndEachCanBeKept) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        QFile::remove(path);
         OpenWindow();
         prompter_.shown.clear();
         Read();

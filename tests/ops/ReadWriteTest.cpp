@@ -119,10 +119,10 @@ TEST_P(ReadWrite, WriteAsksBeforeSendingValuesTheWindowCannotSet) {
         SCOPED_TRACE(c.what);
         OpenWindow();
         if (c.governorHoldsIt) {
-            std::array<unsigned char, 85> memory{};
+            SettingsImage memory;
             govsim_get_memory(memory.data());
-            memory[32] = 5000 & 0xFF;
-            memory[33] = 5000 >> 8;
+            memory.SetRpm1(5000);
+            memory.SetChecksum(memory.ExpectedChecksum());
             govsim_set_memory(memory.data());
         }
         ReadOk();

@@ -31,10 +31,12 @@ TEST_F(SettingsFiles, OpenTakesBytesFourTo83AndAsksAboutAnotherSize) {
         Key(Qt::Key_O, Qt::ControlModifier);
 
         EXPECT_TRUE(prompter_.unexpectedQuestions.empty());
-        if (c.answer == Prompter::Answer::Ok) {
-            EXPECT_TRUE(prompter_.shown.empty());
-        } else {
-            ASSERT_EQ(prompter_.shown.size(), 1u);
+        // Beyond the question, only the warning of values no control can set.
+        for (std::size_t i = c.answer == Prompter::Answer::Ok ? 0 : 1; i < prompter_.shown.size(); ++i) {
+            EXPECT_TRUE(prompter_.shown[i].text.startsWith(LoadString(IDS_UNSHOWABLE_OPENED).arg(QFileInfo(path).fileName())));
+        }
+        if (c.answer != Prompter::Answer::Ok) {
+            ASSERT_GE(prompter_.shown.size(), 1u);
             EXPECT_EQ(prompter_.shown[0].text,
                       LoadString(IDS_FOREIGN_FILE).arg(QFileInfo(path).fileName()).arg(c.size));
             EXPECT_EQ(prompter_.shown[0].buttons, Prompter::Buttons::CancelYesNo) << "Cancel the default";

@@ -74,7 +74,7 @@ TEST_F(Binding, EachEditReachesTheDocumentAtOnceAndOnlyItsSetting) {
                                          emit Combo(IDC_SBUS2_RPM_SLOT)->activated(30); }, 49, 31},
         {"kill switch", [this] { Combo(IDC_KILL_SWITCH_CHANNEL)->setCurrentIndex(9);
                                          emit Combo(IDC_KILL_SWITCH_CHANNEL)->activated(9); }, 10, 9},
-        {"radio", [this] { Click(IDC_GOVERNOR_DISABLED); }, 78, 0x8E & 0x7F},
+        {"radio", [this] { Click(IDC_GOVERNOR_ENABLED); }, 78, 0x80},
         {"preset", [this] { Click(IDC_RESPONSE_QUICK); }, 60, 60},
     };
     for (const auto& c : cases) {
