@@ -58,7 +58,8 @@ const Field kFields[] = {
 
 const Field& FieldOf(Setting setting) {
     for (const Field& f : kFields) {
-        if (f.setting == setting) return f;
+        if (f.setting == setting)
+            return f;
     }
     throw std::logic_error("a setting without a field");
 }
@@ -68,7 +69,8 @@ const Field& FieldOf(Setting setting) {
 const std::vector<SettingRange>& SettingRanges() {
     static const std::vector<SettingRange> ranges = [] {
         std::vector<SettingRange> out;
-        for (const Field& f : kFields) out.push_back({f.setting, f.minimum, f.maximum});
+        for (const Field& f : kFields)
+            out.push_back({f.setting, f.minimum, f.maximum});
         return out;
     }();
     return ranges;
@@ -76,7 +78,8 @@ const std::vector<SettingRange>& SettingRanges() {
 
 const SettingRange& RangeOf(Setting setting) {
     for (const SettingRange& r : SettingRanges()) {
-        if (r.setting == setting) return r;
+        if (r.setting == setting)
+            return r;
     }
     throw std::logic_error("a setting without a range");
 }
@@ -84,11 +87,16 @@ const SettingRange& RangeOf(Setting setting) {
 int ValueOf(const SettingsImage& image, Setting setting) {
     const Field& f = FieldOf(setting);
     switch (f.coding) {
-        case Coding::Byte: return image[f.offset];
-        case Coding::Word: return image[f.offset] | (image[f.offset + 1] << 8);
-        case Coding::InvertedBit: return 1 - ((image[f.offset] >> f.bit) & 1);
-        case Coding::Slot: return image[f.offset] - 1;
-        case Coding::Bits: return (image[f.offset] >> f.bit) & f.mask;
+        case Coding::Byte:
+            return image[f.offset];
+        case Coding::Word:
+            return image[f.offset] | (image[f.offset + 1] << 8);
+        case Coding::InvertedBit:
+            return 1 - ((image[f.offset] >> f.bit) & 1);
+        case Coding::Slot:
+            return image[f.offset] - 1;
+        case Coding::Bits:
+            return (image[f.offset] >> f.bit) & f.mask;
     }
     return 0;
 }
@@ -96,7 +104,9 @@ int ValueOf(const SettingsImage& image, Setting setting) {
 void SetValue(SettingsImage& image, Setting setting, int value) {
     const Field& f = FieldOf(setting);
     switch (f.coding) {
-        case Coding::Byte: image[f.offset] = static_cast<std::uint8_t>(std::clamp(value, 0, 255)); break;
+        case Coding::Byte:
+            image[f.offset] = static_cast<std::uint8_t>(std::clamp(value, 0, 255));
+            break;
         case Coding::Word: {
             const int word = std::clamp(value, 0, 65535);
             image[f.offset] = static_cast<std::uint8_t>(word & 0xFF);
@@ -105,13 +115,17 @@ void SetValue(SettingsImage& image, Setting setting, int value) {
         }
         case Coding::InvertedBit: {
             const auto mask = static_cast<std::uint8_t>(1u << f.bit);
-            image[f.offset] = static_cast<std::uint8_t>(value == 0 ? (image[f.offset] | mask) : (image[f.offset] & ~mask));
+            image[f.offset] = static_cast<std::uint8_t>(value == 0 ? (image[f.offset] | mask)
+                                                                   : (image[f.offset] & ~mask));
             break;
         }
-        case Coding::Slot: image[f.offset] = static_cast<std::uint8_t>(std::clamp(value + 1, 0, 255)); break;
+        case Coding::Slot:
+            image[f.offset] = static_cast<std::uint8_t>(std::clamp(value + 1, 0, 255));
+            break;
         case Coding::Bits: {
             const int mask = f.mask << f.bit;
-            image[f.offset] = static_cast<std::uint8_t>((image[f.offset] & ~mask) | ((value & f.mask) << f.bit));
+            image[f.offset] =
+                static_cast<std::uint8_t>((image[f.offset] & ~mask) | ((value & f.mask) << f.bit));
             break;
         }
     }
@@ -121,7 +135,8 @@ std::vector<Unshowable> UnshowableValues(const SettingsImage& image) {
     std::vector<Unshowable> out;
     for (const Field& f : kFields) {
         const int value = ValueOf(image, f.setting);
-        if (value < f.minimum || value > f.maximum) out.push_back({f.setting, value, f.minimum, f.maximum});
+        if (value < f.minimum || value > f.maximum)
+            out.push_back({f.setting, value, f.minimum, f.maximum});
     }
     return out;
 }
@@ -166,7 +181,9 @@ Edit SettingsDocument::SetLimitPoints(std::uint16_t first, std::uint16_t second)
     return Apply(Edit::Kind::Capture, after, Setting::LimitHigh);
 }
 
-Edit SettingsDocument::Replace(const SettingsImage& image) { return Apply(Edit::Kind::Replace, image); }
+Edit SettingsDocument::Replace(const SettingsImage& image) {
+    return Apply(Edit::Kind::Replace, image);
+}
 
 void SettingsDocument::TookFromGovernor(const std::string& adapter, const SettingsImage& image) {
     m_image = image;
@@ -178,16 +195,19 @@ void SettingsDocument::WroteToGovernor(const std::string& adapter, const Setting
 }
 
 void SettingsDocument::GovernorConfirmed(const SettingsImage& image) {
-    if (!m_governor) return;
+    if (!m_governor)
+        return;
     m_governor->image = image;
     m_governor->linkChanged = false;
 }
 
 void SettingsDocument::LinkChanged() {
-    if (m_governor) m_governor->linkChanged = true;
+    if (m_governor)
+        m_governor->linkChanged = true;
 }
 
-void SettingsDocument::OpenedFile(const std::filesystem::path& path, const SettingsImage& loaded, bool backup) {
+void SettingsDocument::OpenedFile(const std::filesystem::path& path, const SettingsImage& loaded,
+                                  bool backup) {
     m_image = loaded;
     m_file = FileOrigin{backup ? std::filesystem::path() : path, path.filename(), loaded, backup};
 }
@@ -196,18 +216,25 @@ void SettingsDocument::SavedFile(const std::filesystem::path& path) {
     m_file = FileOrigin{path, path.filename(), m_image, false};
 }
 
-bool SettingsDocument::BehindFile() const { return m_file && !m_image.SameSettings(m_file->bytes); }
+bool SettingsDocument::BehindFile() const {
+    return m_file && !m_image.SameSettings(m_file->bytes);
+}
 
-bool SettingsDocument::BehindGovernor() const { return m_governor && !m_image.SameSettings(m_governor->image); }
+bool SettingsDocument::BehindGovernor() const {
+    return m_governor && !m_image.SameSettings(m_governor->image);
+}
 
 bool SettingsDocument::Modified() const {
-    if (m_file) return BehindFile();
-    if (m_governor) return BehindGovernor();
+    if (m_file)
+        return BehindFile();
+    if (m_governor)
+        return BehindGovernor();
     return !m_image.SameSettings(m_newImage);
 }
 
 bool SettingsDocument::Unkept() const {
-    if (IsNew()) return !m_image.SameSettings(m_newImage);
+    if (IsNew())
+        return !m_image.SameSettings(m_newImage);
     return (!m_file || BehindFile()) && (!m_governor || BehindGovernor());
 }
 
@@ -215,7 +242,8 @@ std::vector<Unshowable> SettingsDocument::UnshowablesToWrite() const {
     std::vector<Unshowable> out;
     for (const Unshowable& u : Unshowables()) {
         // What the governor holds itself goes back as it was.
-        if (m_governor && ValueOf(m_governor->image, u.setting) == u.value) continue;
+        if (m_governor && ValueOf(m_governor->image, u.setting) == u.value)
+            continue;
         out.push_back(u);
     }
     return out;

@@ -16,11 +16,38 @@ namespace model {
 
 // Each setting the window can change, in the window's order.
 enum class Setting {
-    Sv1Channel, Sv2Channel, Sv3Channel, Sv4Channel, KillSwitchChannel, GovernorRpmChannel,
-    GovernorOnOffChannel, Sbus2RpmSlot, Sbus2RpmOut, Rpm1, Rpm2, Rpm3, GearRatio, PoleNumber,
-    GovernorOnRpm, GovernorOperation, OnOffSwitch, ServoType, RpmDisplayMode, WorkingMode, GovernorGain,
-    LowLimitHover, LowLimitIdleUp, StickSwitch, FeedForwardCyclic, RpmUpDelay, RpmDownDelay, StartDelay,
-    ControlResponse, ThrottleDataMode, LimitHigh, LimitLow,
+    Sv1Channel,
+    Sv2Channel,
+    Sv3Channel,
+    Sv4Channel,
+    KillSwitchChannel,
+    GovernorRpmChannel,
+    GovernorOnOffChannel,
+    Sbus2RpmSlot,
+    Sbus2RpmOut,
+    Rpm1,
+    Rpm2,
+    Rpm3,
+    GearRatio,
+    PoleNumber,
+    GovernorOnRpm,
+    GovernorOperation,
+    OnOffSwitch,
+    ServoType,
+    RpmDisplayMode,
+    WorkingMode,
+    GovernorGain,
+    LowLimitHover,
+    LowLimitIdleUp,
+    StickSwitch,
+    FeedForwardCyclic,
+    RpmUpDelay,
+    RpmDownDelay,
+    StartDelay,
+    ControlResponse,
+    ThrottleDataMode,
+    LimitHigh,
+    LimitLow,
 };
 
 // A setting's value as the window holds it (a channel's index, a radio
@@ -49,8 +76,8 @@ std::vector<Unshowable> UnshowableValues(const SettingsImage& image);
 // The file the settings were last opened from or saved to: its bytes as they
 // were then. A backup has no path: it is not the file Save writes.
 struct FileOrigin {
-    std::filesystem::path path;      // empty for a backup
-    std::filesystem::path shownName; // what the title calls it (the backup's own name)
+    std::filesystem::path path;       // empty for a backup
+    std::filesystem::path shownName;  // what the title calls it (the backup's own name)
     SettingsImage bytes;
     bool backup = false;
 };

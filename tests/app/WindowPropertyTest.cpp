@@ -27,12 +27,46 @@
 namespace {
 
 enum Kind {
-    kDrag, kKey, kWheelFocused, kWheelUnfocused, kType, kCombo, kRadio, kPreset, kInitialize, kRead, kWrite,
-    kOpen, kSave, kSaveAs, kOpenBackup, kLanguage, kUnplug, kAnotherGovernor, kClose, kKinds
+    kDrag,
+    kKey,
+    kWheelFocused,
+    kWheelUnfocused,
+    kType,
+    kCombo,
+    kRadio,
+    kPreset,
+    kInitialize,
+    kRead,
+    kWrite,
+    kOpen,
+    kSave,
+    kSaveAs,
+    kOpenBackup,
+    kLanguage,
+    kUnplug,
+    kAnotherGovernor,
+    kClose,
+    kKinds
 };
-const char* const kKindNames[] = {"drag", "key", "wheel with focus", "wheel without focus", "type", "combo",
-                                  "radio", "preset", "initialize", "read", "write", "open", "save", "save as",
-                                  "open backup", "language", "unplug", "another governor", "close"};
+const char* const kKindNames[] = {"drag",
+                                  "key",
+                                  "wheel with focus",
+                                  "wheel without focus",
+                                  "type",
+                                  "combo",
+                                  "radio",
+                                  "preset",
+                                  "initialize",
+                                  "read",
+                                  "write",
+                                  "open",
+                                  "save",
+                                  "save as",
+                                  "open backup",
+                                  "language",
+                                  "unplug",
+                                  "another governor",
+                                  "close"};
 
 struct Action {
     Action() = default;
@@ -46,7 +80,8 @@ struct Action {
 
 std::ostream& operator<<(std::ostream& os, const Action& action) {
     os << kKindNames[action.kind] << "(" << action.a << ", " << action.b << "; answers";
-    for (int n : action.answers) os << " " << n;
+    for (int n : action.answers)
+        os << " " << n;
     return os << ")";
 }
 
@@ -54,14 +89,22 @@ std::ostream& operator<<(std::ostream& os, const Action& action) {
 std::vector<Prompter::Answer> Offered(Prompter::Buttons buttons) {
     using A = Prompter::Answer;
     switch (buttons) {
-        case Prompter::Buttons::Ok: return {A::Ok};
-        case Prompter::Buttons::YesNo: return {A::Yes, A::No};
-        case Prompter::Buttons::CancelYesNo: return {A::Cancel, A::Yes, A::No};
-        case Prompter::Buttons::SaveDiscardCancel: return {A::Save, A::Discard, A::Cancel};
-        case Prompter::Buttons::RetryContinueExit: return {A::Continue};
-        case Prompter::Buttons::KeepSave: return {A::Save, A::Discard, A::Cancel};
-        case Prompter::Buttons::KeepWrite: return {A::Write, A::Discard, A::Cancel};
-        case Prompter::Buttons::KeepSaveWrite: return {A::Save, A::Write, A::Discard, A::Cancel};
+        case Prompter::Buttons::Ok:
+            return {A::Ok};
+        case Prompter::Buttons::YesNo:
+            return {A::Yes, A::No};
+        case Prompter::Buttons::CancelYesNo:
+            return {A::Cancel, A::Yes, A::No};
+        case Prompter::Buttons::SaveDiscardCancel:
+            return {A::Save, A::Discard, A::Cancel};
+        case Prompter::Buttons::RetryContinueExit:
+            return {A::Continue};
+        case Prompter::Buttons::KeepSave:
+            return {A::Save, A::Discard, A::Cancel};
+        case Prompter::Buttons::KeepWrite:
+            return {A::Write, A::Discard, A::Cancel};
+        case Prompter::Buttons::KeepSaveWrite:
+            return {A::Save, A::Write, A::Discard, A::Cancel};
     }
     return {A::Ok};
 }
@@ -69,7 +112,8 @@ std::vector<Prompter::Answer> Offered(Prompter::Buttons buttons) {
 // Answers each question with the button the action chose.
 class ChoosingPrompter : public ScriptedPrompter {
 public:
-    Answer MessageBox(QWidget* owner, const QString& text, Icon icon, Buttons buttons, const QString& details) override {
+    Answer MessageBox(QWidget* owner, const QString& text, Icon icon, Buttons buttons,
+                      const QString& details) override {
         const std::vector<Answer> offered = Offered(buttons);
         const int n = choices.empty() ? 0 : choices[next++ % choices.size()];
         const Answer answer = offered[static_cast<std::size_t>(n) % offered.size()];
@@ -98,14 +142,18 @@ const SliderCase kSliders[] = {
     {IDC_START_DELAY_SLIDER, IDC_START_DELAY_EDIT, model::Setting::StartDelay},
 };
 const std::pair<int, model::Setting> kCombos[] = {
-    {IDC_SV1_CHANNEL, model::Setting::Sv1Channel}, {IDC_SV4_CHANNEL, model::Setting::Sv4Channel},
-    {IDC_KILL_SWITCH_CHANNEL, model::Setting::KillSwitchChannel}, {IDC_SBUS2_RPM_SLOT, model::Setting::Sbus2RpmSlot},
+    {IDC_SV1_CHANNEL, model::Setting::Sv1Channel},
+    {IDC_SV4_CHANNEL, model::Setting::Sv4Channel},
+    {IDC_KILL_SWITCH_CHANNEL, model::Setting::KillSwitchChannel},
+    {IDC_SBUS2_RPM_SLOT, model::Setting::Sbus2RpmSlot},
 };
 const std::pair<std::vector<int>, model::Setting> kRadios[] = {
     {{IDC_GOVERNOR_ENABLED, IDC_GOVERNOR_DISABLED}, model::Setting::GovernorOperation},
-    {{IDC_THROTTLE_OPTIMIZE, IDC_THROTTLE_FIXED, IDC_THROTTLE_TXCURVE}, model::Setting::ThrottleDataMode},
+    {{IDC_THROTTLE_OPTIMIZE, IDC_THROTTLE_FIXED, IDC_THROTTLE_TXCURVE},
+     model::Setting::ThrottleDataMode},
     {{IDC_SBUS2_RPM_ACT, IDC_SBUS2_RPM_INH}, model::Setting::Sbus2RpmOut},
-    {{IDC_RESPONSE_MODERATE, IDC_RESPONSE_MIDDLE, IDC_RESPONSE_QUICK, IDC_RESPONSE_SILENT}, model::Setting::ControlResponse},
+    {{IDC_RESPONSE_MODERATE, IDC_RESPONSE_MIDDLE, IDC_RESPONSE_QUICK, IDC_RESPONSE_SILENT},
+     model::Setting::ControlResponse},
 };
 
 using Files = std::map<QString, QByteArray>;
@@ -118,7 +166,8 @@ protected:
         QDir(CorvanDlg::BackupFolder()).removeRecursively();
         folder_ = std::make_unique<QTemporaryDir>();
         MakeFiles();
-        for (const Action& action : actions) Step(action);
+        for (const Action& action : actions)
+            Step(action);
         ApplyLanguage(Language::Japanese);
     }
 
@@ -153,7 +202,8 @@ protected:
             while (it.hasNext()) {
                 const QString path = it.next();
                 QFile file(path);
-                if (file.open(QIODevice::ReadOnly)) files[QFileInfo(path).absoluteFilePath()] = file.readAll();
+                if (file.open(QIODevice::ReadOnly))
+                    files[QFileInfo(path).absoluteFilePath()] = file.readAll();
             }
         }
         return files;
@@ -165,37 +215,47 @@ protected:
         return image;
     }
 
-    void Choose(const QString& path) { prompter_.files.push_back({true, path, QFileInfo(path).fileName()}); }
+    void Choose(const QString& path) {
+        prompter_.files.push_back({true, path, QFileInfo(path).fileName()});
+    }
 
     void Wheel(QWidget* control) {
         const QPointF at(control->width() / 2.0, control->height() / 2.0);
-        QWheelEvent wheel(at, control->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                          Qt::NoScrollPhase, false);
+        QWheelEvent wheel(at, control->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(control, &wheel);
     }
 
     QWidget* WheelTarget(const Action& action) {
-        const int n = action.a % (static_cast<int>(std::size(kSliders)) + static_cast<int>(std::size(kCombos)));
-        if (n < static_cast<int>(std::size(kSliders))) return Slider(kSliders[n].slider);
+        const int n = action.a % (static_cast<int>(std::size(kSliders)) +
+                                  static_cast<int>(std::size(kCombos)));
+        if (n < static_cast<int>(std::size(kSliders)))
+            return Slider(kSliders[n].slider);
         return Combo(kCombos[n - static_cast<int>(std::size(kSliders))].first);
     }
 
     // Runs one action; true when it asked to write (or confirmed a write).
     void Do(const Action& action) {
-        const SliderCase& slider = kSliders[static_cast<std::size_t>(action.a) % std::size(kSliders)];
+        const SliderCase& slider =
+            kSliders[static_cast<std::size_t>(action.a) % std::size(kSliders)];
         switch (action.kind) {
             case kDrag: {
                 QSlider* bar = Slider(slider.slider);
-                Move(slider.slider, bar->minimum() + action.b % (bar->maximum() - bar->minimum() + 1));
+                Move(slider.slider,
+                     bar->minimum() + action.b % (bar->maximum() - bar->minimum() + 1));
                 break;
             }
             case kKey: {
-                const Qt::Key keys[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End};
+                const Qt::Key keys[] = {Qt::Key_Left,     Qt::Key_Right, Qt::Key_PageUp,
+                                        Qt::Key_PageDown, Qt::Key_Home,  Qt::Key_End};
                 Slider(slider.slider)->setFocus();
                 QTest::keyClick(Slider(slider.slider), keys[action.b % 6]);
                 break;
             }
-            case kWheelFocused: WheelTarget(action)->setFocus(); Wheel(WheelTarget(action)); break;
+            case kWheelFocused:
+                WheelTarget(action)->setFocus();
+                Wheel(WheelTarget(action));
+                break;
             case kWheelUnfocused: {
                 QWidget* target = WheelTarget(action);
                 Button(IDC_READ)->setFocus();
@@ -209,16 +269,20 @@ protected:
                 box->setFocus();
                 box->selectAll();
                 const model::SettingRange range = model::RangeOf(slider.setting);
-                const int value = range.minimum - 50 + action.b % (range.maximum - range.minimum + 100);
-                const QString text = slider.setting == model::Setting::GearRatio ? GearText(value / 100.0)
-                                                                                   : QString::number(value);
+                const int value =
+                    range.minimum - 50 + action.b % (range.maximum - range.minimum + 100);
+                const QString text = slider.setting == model::Setting::GearRatio
+                                         ? GearText(value / 100.0)
+                                         : QString::number(value);
                 QTest::keyClicks(box, text);
                 QTest::keyClick(box, Qt::Key_Return);
-                if (box->isModified()) QTest::keyClick(box, Qt::Key_Escape);  // refused: back to the document
+                if (box->isModified())
+                    QTest::keyClick(box, Qt::Key_Escape);  // refused: back to the document
                 break;
             }
             case kCombo: {
-                const auto& [id, setting] = kCombos[static_cast<std::size_t>(action.a) % std::size(kCombos)];
+                const auto& [id, setting] =
+                    kCombos[static_cast<std::size_t>(action.a) % std::size(kCombos)];
                 QComboBox* combo = Combo(id);
                 const int index = action.b % combo->count();
                 combo->setCurrentIndex(index);
@@ -226,16 +290,27 @@ protected:
                 break;
             }
             case kRadio: {
-                const auto& group = kRadios[static_cast<std::size_t>(action.a) % (std::size(kRadios) - 1)].first;
+                const auto& group =
+                    kRadios[static_cast<std::size_t>(action.a) % (std::size(kRadios) - 1)].first;
                 Click(group[static_cast<std::size_t>(action.b) % group.size()]);
                 break;
             }
-            case kPreset: Click(kRadios[std::size(kRadios) - 1].first[static_cast<std::size_t>(action.a) % 4]); break;
-            case kInitialize: dlg().MenuCommand(ID_FILE_INITIALIZE)->trigger(); break;
-            case kRead: Button(IDC_READ)->click(); break;
-            case kWrite: Button(IDC_WRITE)->click(); break;
+            case kPreset:
+                Click(
+                    kRadios[std::size(kRadios) - 1].first[static_cast<std::size_t>(action.a) % 4]);
+                break;
+            case kInitialize:
+                dlg().MenuCommand(ID_FILE_INITIALIZE)->trigger();
+                break;
+            case kRead:
+                Button(IDC_READ)->click();
+                break;
+            case kWrite:
+                Button(IDC_WRITE)->click();
+                break;
             case kOpen: {
-                const char* names[] = {"good.edt", "odd.edt", "short.edt", "empty.edt", "long.pdf", "save-a.edt"};
+                const char* names[] = {"good.edt",  "odd.edt",  "short.edt",
+                                       "empty.edt", "long.pdf", "save-a.edt"};
                 Choose(Path(names[action.a % 6]));
                 dlg().MenuCommand(ID_FILE_OPEN)->trigger();
                 break;
@@ -249,13 +324,20 @@ protected:
                 dlg().MenuCommand(ID_FILE_SAVE_AS)->trigger();
                 break;
             case kOpenBackup: {
-                const QStringList copies = QDir(CorvanDlg::BackupFolder()).entryList({"*.edt"}, QDir::Files, QDir::Name);
-                if (!copies.isEmpty()) Choose(QDir(CorvanDlg::BackupFolder()).filePath(copies[action.a % copies.size()]));
+                const QStringList copies =
+                    QDir(CorvanDlg::BackupFolder()).entryList({"*.edt"}, QDir::Files, QDir::Name);
+                if (!copies.isEmpty())
+                    Choose(
+                        QDir(CorvanDlg::BackupFolder()).filePath(copies[action.a % copies.size()]));
                 dlg().MenuCommand(ID_FILE_OPEN_BACKUP)->trigger();
                 break;
             }
-            case kLanguage: ApplyLanguage(action.a % 2 == 0 ? Language::English : Language::Japanese); break;
-            case kUnplug: dlg().LoseAdapter(); break;
+            case kLanguage:
+                ApplyLanguage(action.a % 2 == 0 ? Language::English : Language::Japanese);
+                break;
+            case kUnplug:
+                dlg().LoseAdapter();
+                break;
             case kAnotherGovernor: {
                 SettingsImage other = Governor();
                 other.SetDeviceId(static_cast<std::uint16_t>(0x1000 + action.a % 3));
@@ -264,7 +346,9 @@ protected:
                 dlg().LoseAdapter();  // another one behind a replugged adapter
                 break;
             }
-            case kClose: closed_ = dlg().CheckUnwrittenData(); break;
+            case kClose:
+                closed_ = dlg().CheckUnwrittenData();
+                break;
         }
     }
 
@@ -272,6 +356,7 @@ protected:
         RC_LOG() << action << std::endl;
         const SettingsImage before = work();
         const bool unkeptBefore = dlg().m_doc.Unkept();
+        const QString fileBefore = dlg().m_hasFilePath ? QFileInfo(dlg().m_filePath).absoluteFilePath() : QString();
         const SettingsImage governorBefore = Governor();
         const Files filesBefore = Snapshot();
         prompter_.shown.clear();
@@ -285,14 +370,16 @@ protected:
         QCoreApplication::processEvents();
 
         const auto chose = [&](Prompter::Answer a) {
-            return std::find(prompter_.given.begin(), prompter_.given.end(), a) != prompter_.given.end();
+            return std::find(prompter_.given.begin(), prompter_.given.end(), a) !=
+                   prompter_.given.end();
         };
         // The governor: changed only by a write the user asked for, and then
         // holding what the window shows.
         const SettingsImage governor = Governor();
         if (action.kind != kAnotherGovernor && !governor.SameSettings(governorBefore)) {
             RC_ASSERT(action.kind == kWrite || chose(Prompter::Answer::Write));
-            // What the window showed then: a write asked for before a replacing sends the settings replaced.
+            // What the window showed then: a write asked for before a replacing sends the settings
+            // replaced.
             RC_ASSERT(governor.SameSettings(work()) || governor.SameSettings(before));
         }
         // Files: only the one saved to changes, holding the document; a copy
@@ -301,21 +388,26 @@ protected:
         const QString backups = QFileInfo(CorvanDlg::BackupFolder()).absoluteFilePath();
         for (const auto& [path, bytes] : files) {
             const auto was = filesBefore.find(path);
-            if (was != filesBefore.end() && was->second == bytes) continue;
+            if (was != filesBefore.end() && was->second == bytes)
+                continue;
             if (path.startsWith(backups + QLatin1Char('/'))) {
                 RC_ASSERT(was == filesBefore.end());
                 RC_ASSERT(bytes == Bytes(governorBefore));
                 continue;
             }
-            RC_ASSERT(dlg().m_hasFilePath);
-            RC_ASSERT(QFileInfo(dlg().m_filePath).absoluteFilePath() == path);
-            RC_ASSERT(action.kind == kSave || action.kind == kSaveAs || chose(Prompter::Answer::Save));
+            // The current file, or the one current before the action (saved
+            // before another replaced it).
+            const QString now = dlg().m_hasFilePath ? QFileInfo(dlg().m_filePath).absoluteFilePath() : QString();
+            RC_ASSERT(path == now || path == fileBefore);
+            RC_ASSERT(action.kind == kSave || action.kind == kSaveAs ||
+                      chose(Prompter::Answer::Save));
             RC_ASSERT(bytes == Bytes(work()) || bytes == Bytes(before));
         }
         RC_ASSERT(files.size() >= filesBefore.size());
         // No edit kept nowhere is replaced or dropped without Discard.
-        const bool replacing = action.kind == kRead || action.kind == kOpen || action.kind == kOpenBackup ||
-                               action.kind == kInitialize || (action.kind == kClose && closed_);
+        const bool replacing = action.kind == kRead || action.kind == kOpen ||
+                               action.kind == kOpenBackup || action.kind == kInitialize ||
+                               (action.kind == kClose && closed_);
         if (replacing && unkeptBefore && !chose(Prompter::Answer::Discard)) {
             bool kept = work().SameSettings(before) || governor.SameSettings(before);
             for (const auto& [path, bytes] : files) {
@@ -336,29 +428,34 @@ protected:
             QWidget* widget = dlg().Item(control);
             if (auto* combo = qobject_cast<QComboBox*>(widget)) {
                 RC_ASSERT(combo->currentIndex() == (inside ? value : -1));
-            } else if (auto* box = qobject_cast<QLineEdit*>(widget); box != nullptr && !box->isModified()) {
+            } else if (auto* box = qobject_cast<QLineEdit*>(widget);
+                       box != nullptr && !box->isModified()) {
                 if (control == IDC_LIMIT_HIGH_DISPLAY || control == IDC_LIMIT_LOW_DISPLAY) {
                     RC_ASSERT(box->text() == QString::number(ServoRawToDisplay(value)));
                 } else {
-                    RC_ASSERT(box->text() == (range.setting == model::Setting::GearRatio ? GearText(value / 100.0)
-                                                                                           : QString::number(value)));
+                    RC_ASSERT(box->text() == (range.setting == model::Setting::GearRatio
+                                                  ? GearText(value / 100.0)
+                                                  : QString::number(value)));
                 }
             }
             RC_ASSERT(widget->property("unshowable").toBool() == !inside);
         }
         for (const SliderCase& s : kSliders) {
             const model::SettingRange range = model::RangeOf(s.setting);
-            RC_ASSERT(Slider(s.slider)->value() == std::clamp(doc.Value(s.setting), range.minimum, range.maximum));
+            RC_ASSERT(Slider(s.slider)->value() ==
+                      std::clamp(doc.Value(s.setting), range.minimum, range.maximum));
         }
         for (const auto& [buttons, setting] : kRadios) {
             for (std::size_t i = 0; i < buttons.size(); ++i) {
-                RC_ASSERT(Button(buttons[i])->isChecked() == (static_cast<int>(i) == doc.Value(setting)));
+                RC_ASSERT(Button(buttons[i])->isChecked() ==
+                          (static_cast<int>(i) == doc.Value(setting)));
             }
         }
         // The modified mark: set exactly when the settings differ from their file.
         RC_ASSERT(dlg().isWindowModified() == doc.Modified());
         if (dlg().m_hasFilePath && doc.File() && !doc.File()->backup &&
-            QFileInfo(QString::fromStdU16String(doc.File()->path.u16string())) == QFileInfo(dlg().m_filePath)) {
+            QFileInfo(QString::fromStdU16String(doc.File()->path.u16string())) ==
+                QFileInfo(dlg().m_filePath)) {
             QFile file(dlg().m_filePath);
             RC_ASSERT(file.open(QIODevice::ReadOnly));
             const QByteArray bytes = file.readAll();
@@ -377,10 +474,13 @@ protected:
 
 // Any number in [from, to), whatever the size of the case (only the
 // sequence grows with it).
-rc::Gen<int> Any(int from, int to) { return rc::gen::resize(100, rc::gen::inRange(from, to)); }
+rc::Gen<int> Any(int from, int to) {
+    return rc::gen::resize(100, rc::gen::inRange(from, to));
+}
 
 rc::Gen<Action> ActionGen() {
-    return rc::gen::construct<Action>(Any(0, static_cast<int>(kKinds)), Any(0, 1000), Any(0, 100000),
+    return rc::gen::construct<Action>(Any(0, static_cast<int>(kKinds)), Any(0, 1000),
+                                      Any(0, 100000),
                                       rc::gen::container<std::vector<int>>(3, Any(0, 4)));
 }
 
@@ -393,8 +493,10 @@ TEST_F(WindowProperty, EveryStepKeepsWindowDocumentGovernorAndFilesInAgreement) 
 #else
     params.maxSuccess = 300;
 #endif
-    if (const char* runs = std::getenv("TAVRIN_WINDOW_RUNS")) params.maxSuccess = std::atoi(runs);
-    if (const char* seed = std::getenv("TAVRIN_WINDOW_SEED")) params.seed = std::strtoull(seed, nullptr, 10);
+    if (const char* runs = std::getenv("TAVRIN_WINDOW_RUNS"))
+        params.maxSuccess = std::atoi(runs);
+    if (const char* seed = std::getenv("TAVRIN_WINDOW_SEED"))
+        params.seed = std::strtoull(seed, nullptr, 10);
     rc::detail::TestMetadata metadata;
     metadata.id = metadata.description = "window";
     const auto result = rc::detail::checkTestable(

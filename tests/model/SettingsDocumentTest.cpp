@@ -14,14 +14,16 @@ TEST(SettingsDocument, EachSettingChangesOnlyItsOwnBits) {
         for (int value : {range.minimum, range.maximum}) {
             SettingsDocument doc;
             SettingsImage all;
-            for (std::size_t i = 0; i < SettingsImage::kSize; ++i) all[i] = 0xFF;
+            for (std::size_t i = 0; i < SettingsImage::kSize; ++i)
+                all[i] = 0xFF;
             doc.Replace(all);
             const model::Edit edit = doc.Set(range.setting, value);
             EXPECT_EQ(doc.Value(range.setting), value);
             EXPECT_EQ(edit.before, all);
             EXPECT_EQ(edit.after, doc.Image());
             std::size_t changedBytes = 0;
-            for (std::size_t i = 0; i < SettingsImage::kSize; ++i) changedBytes += doc.Image()[i] != all[i];
+            for (std::size_t i = 0; i < SettingsImage::kSize; ++i)
+                changedBytes += doc.Image()[i] != all[i];
             EXPECT_LE(changedBytes, 2u);
             // Setting it back restores every byte.
             doc.Set(range.setting, model::ValueOf(all, range.setting));
@@ -67,11 +69,15 @@ TEST(SettingsDocument, FileAndGovernorDecideWhatIsKept) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SettingsDocument doc;
-        if (c.governor) doc.TookFromGovernor("GS000001", governor);
-        if (c.file) doc.OpenedFile("heli.edt", governor, false);
+        if (c.governor)
+            doc.TookFromGovernor("GS000001", governor);
+        if (c.file)
+            doc.OpenedFile("heli.edt", governor, false);
         doc.Set(Setting::Rpm2, 1777);
-        if (c.fileHasEdit) doc.SavedFile("heli.edt");
-        if (c.governorHasEdit) doc.WroteToGovernor("GS000001", doc.Image());
+        if (c.fileHasEdit)
+            doc.SavedFile("heli.edt");
+        if (c.governorHasEdit)
+            doc.WroteToGovernor("GS000001", doc.Image());
         EXPECT_EQ(doc.Modified(), c.modified);
         EXPECT_EQ(doc.Unkept(), c.unkept);
         EXPECT_EQ(doc.BehindGovernor(), c.governor && !c.governorHasEdit);

@@ -23,7 +23,8 @@ protected:
     }
     static void ClearBackups() { QDir(CorvanDlg::BackupFolder()).removeRecursively(); }
     static QStringList Backups() {
-        return QDir(CorvanDlg::BackupFolder()).entryList({QStringLiteral("*.edt")}, QDir::Files, QDir::Name);
+        return QDir(CorvanDlg::BackupFolder())
+            .entryList({QStringLiteral("*.edt")}, QDir::Files, QDir::Name);
     }
     static SettingsImage Governor() {
         SettingsImage image;
@@ -107,14 +108,17 @@ TEST_F(OneTruth, CopyAndDetailsAreOfTheGovernorAsItIsAtTheWrite) {
     Replace(meanwhile);
     Click(IDC_WRITE);
     ASSERT_EQ(prompter_.Texts(), std::vector<QString>{LoadString(IDS_WRITE_DONE)});
-    EXPECT_TRUE(prompter_.shown[0].details.contains("2222")) << prompter_.shown[0].details.toStdString();
+    EXPECT_TRUE(prompter_.shown[0].details.contains("2222"))
+        << prompter_.shown[0].details.toStdString();
     const QStringList copies = Backups();
     ASSERT_EQ(copies.size(), 1);
     const QByteArray copy = ReadFile(QDir(CorvanDlg::BackupFolder()).filePath(copies[0]));
     ASSERT_EQ(copy.size(), 85);
-    EXPECT_EQ(static_cast<std::uint8_t>(copy[34]) | (static_cast<std::uint8_t>(copy[35]) << 8), 2222);
+    EXPECT_EQ(static_cast<std::uint8_t>(copy[34]) | (static_cast<std::uint8_t>(copy[35]) << 8),
+              2222);
     EXPECT_EQ(Governor().rpm2(), 1500) << "the window's own RPM 2 was written";
-    EXPECT_EQ(dlg().m_doc.Governor()->image.rpm2(), 1500) << "Changes compares with what was written";
+    EXPECT_EQ(dlg().m_doc.Governor()->image.rpm2(), 1500)
+        << "Changes compares with what was written";
 }
 
 // Read, File > Open, Open Backup and Initialize over edits kept nowhere ask
@@ -129,9 +133,12 @@ TEST_F(OneTruth, ReplacingEditsKeptNowhereAsksFirst) {
     const struct {
         const char* name;
         int command;
-    } commands[] = {{"Read", ID_CONNECT_READ}, {"Open", ID_FILE_OPEN}, {"Open Backup", ID_FILE_OPEN_BACKUP},
+    } commands[] = {{"Read", ID_CONNECT_READ},
+                    {"Open", ID_FILE_OPEN},
+                    {"Open Backup", ID_FILE_OPEN_BACKUP},
                     {"Initialize", ID_FILE_INITIALIZE}};
-    const Prompter::Answer answers[] = {Prompter::Answer::Cancel, Prompter::Answer::Discard, Prompter::Answer::Save};
+    const Prompter::Answer answers[] = {Prompter::Answer::Cancel, Prompter::Answer::Discard,
+                                        Prompter::Answer::Save};
     for (const auto& c : commands) {
         for (Prompter::Answer answer : answers) {
             SCOPED_TRACE(testing::Message() << c.name << ", answer " << static_cast<int>(answer));
@@ -144,7 +151,8 @@ TEST_F(OneTruth, ReplacingEditsKeptNowhereAsksFirst) {
             Move(IDC_RPM2_SLIDER, 1777);
             prompter_.answers = {answer};
             prompter_.files = {{true, fileB, "heli-b.edt"}};
-            if (c.command == ID_FILE_INITIALIZE) prompter_.answers.push_back(Prompter::Answer::Yes);
+            if (c.command == ID_FILE_INITIALIZE)
+                prompter_.answers.push_back(Prompter::Answer::Yes);
             dlg().MenuCommand(c.command)->trigger();
             ASSERT_FALSE(prompter_.shown.empty());
             const ScriptedPrompter::Shown& asked = prompter_.shown[0];
@@ -152,7 +160,8 @@ TEST_F(OneTruth, ReplacingEditsKeptNowhereAsksFirst) {
             EXPECT_TRUE(asked.text.contains("heli-a.edt")) << asked.text.toStdString();
             EXPECT_TRUE(asked.text.contains(LoadString(IDS_UNKEPT_GOVERNOR).arg(0x1234)));
             const QByteArray saved = ReadFile(fileA);
-            const int savedRpm2 = static_cast<std::uint8_t>(saved[34]) | (static_cast<std::uint8_t>(saved[35]) << 8);
+            const int savedRpm2 =
+                static_cast<std::uint8_t>(saved[34]) | (static_cast<std::uint8_t>(saved[35]) << 8);
             if (answer == Prompter::Answer::Cancel) {
                 EXPECT_EQ(work().rpm2(), 1777) << "nothing replaced";
                 EXPECT_EQ(savedRpm2, 1500);
