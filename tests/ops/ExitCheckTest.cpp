@@ -320,4 +320,21 @@ TEST_F(ExitCheck, BothPlacesBehindAreNamedAndEachCanBeKept) {
     }
 }
 
+// A channel chosen with the keys during a capture is the window's at once:
+// closing with Write sends it.
+TEST_F(ExitCheck, ChannelChosenDuringACaptureIsWrittenAtClosing) {
+    Read();
+    Click(IDC_LIMIT_INPUT);
+    ASSERT_TRUE(WaitUntil([] { return SimSbusFrameCount() >= 1; }));
+    Combo(IDC_SV1_CHANNEL)->setFocus();
+    QTest::keyClick(Combo(IDC_SV1_CHANNEL), Qt::Key_Down);
+    ASSERT_EQ(work().sv1Channel(), 1);
+    prompter_.shown.clear();
+    prompter_.answers = {Prompter::Answer::Write};
+    Close();
+    EXPECT_EQ(prompter_.Texts(), (std::vector<QString>{LoadString(IDS_UNWRITTEN_QUESTION), LoadString(IDS_WRITE_DONE)}));
+    EXPECT_EQ(SimMemory()[6], 1) << "SV1 as chosen";
+    EXPECT_TRUE(Closed());
+}
+
 }  // namespace
