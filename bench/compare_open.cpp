@@ -93,10 +93,10 @@ int main(int argc, char** argv) {
     dlg.OnInitDialog();
     dlg.show();
     dlg.OnCommand(ID_CONNECT_READ);
-    std::printf("governor read: %s\n", dlg.m_readDone ? "yes (three value columns)" : "no (two value columns)");
+    std::printf("governor read: %s\n", dlg.m_doc.Governor() ? "yes (three value columns)" : "no (two value columns)");
 
     const QTemporaryDir folder;
-    const SettingsImage& window = dlg.m_governor.m_workImage;
+    const SettingsImage& window = dlg.m_doc.Image();
     SettingsImage other = window;
     for (std::size_t i = SettingsImage::kBlockFirst; i < SettingsImage::kBlockFirst + SettingsImage::kBlockSize; ++i) {
         other[i] = static_cast<std::uint8_t>(other[i] ^ (0x5A + i));

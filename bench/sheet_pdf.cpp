@@ -84,7 +84,6 @@ int main(int argc, char** argv) {
     const QDir folder(keep.isEmpty() ? temporary.path() : keep);
     {
         CorvanDlg dlg;
-        dlg.m_governor.m_workImage.ReplaceBlock(kFactoryDefaults);
         std::printf("Export Sheet, from the name chosen to the file written\n");
         Measure(dlg, prompter, folder.filePath(QStringLiteral("sheet.pdf")), count);
         Measure(dlg, prompter, folder.filePath(QStringLiteral("sheet.txt")), count);

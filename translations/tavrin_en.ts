@@ -981,5 +981,57 @@ Exit codes:
         <source>%1 はWindowsでファイル名に使えません(CON、NUL、COM1などの予約された名前、または * ? : などの文字)。別の名前を選んでください。</source>
         <translation>%1 cannot be a file name on Windows (a reserved name such as CON, NUL or COM1, or a character such as * ? :). Choose another name.</translation>
     </message>
+    <message>
+        <source>書き込み(&amp;W)</source>
+        <translation>&amp;Write</translation>
+    </message>
+    <message>
+        <source>ウィンドウの設定の変更は「%1」に保存されていません。</source>
+        <translation>The changes in the window are not saved in “%1”.</translation>
+    </message>
+    <message>
+        <source>ウィンドウの設定はファイルに保存されていません。</source>
+        <translation>The settings in the window are not saved in a file.</translation>
+    </message>
+    <message>
+        <source>ウィンドウの設定の変更はTMV-35 (ID %1) に書き込まれていません。</source>
+        <translation>The changes in the window are not written to the TMV-35 (ID %1).</translation>
+    </message>
+    <message>
+        <source>続けると、これらの変更は失われます。</source>
+        <translation>If you go on, these changes are lost.</translation>
+    </message>
+    <message>
+        <source>終了すると、これらの変更は失われます。</source>
+        <translation>If you quit, these changes are lost.</translation>
+    </message>
+    <message>
+        <source>「%1」は %2 バイトのファイルです。設定ファイル (85 バイト) ではありません。それでも開きますか?</source>
+        <translation>“%1” is a file of %2 bytes. It is no settings file (85 bytes). Open it all the same?</translation>
+    </message>
+    <message>
+        <source>「%1」には、このウィンドウで設定できない値があります。印の付いた設定です:</source>
+        <translation>“%1” holds values that this window cannot set. The settings marked are:</translation>
+    </message>
+    <message>
+        <source>%1: %2 (設定できる範囲 %3 – %4)</source>
+        <translation>%1: %2 (can be set from %3 to %4)</translation>
+    </message>
+    <message>
+        <source>次の値はこのウィンドウで設定できない値です。それでもTMV-35に書き込みますか?</source>
+        <translation>The following values cannot be set in this window. Write them to the TMV-35 all the same?</translation>
+    </message>
+    <message>
+        <source>ZDA-4の先のTMV-35 (ID %1) は、読み込んだTMV-35 (ID %2) ではありません。何も書き込んでいません。先に「読み込み」を押してください。</source>
+        <translation>The TMV-35 behind the ZDA-4 (ID %1) is not the one read (ID %2). Nothing was written. Press Read first.</translation>
+    </message>
+    <message>
+        <source>接続し直したZDA-4の先に、読み込んだTMV-35 (ID %1) が見つかりません。何も書き込んでいません。先に「読み込み」を押してください。</source>
+        <translation>The TMV-35 read (ID %1) does not answer behind the reconnected ZDA-4. Nothing was written. Press Read first.</translation>
+    </message>
+    <message>
+        <source>新規</source>
+        <translation>New</translation>
+    </message>
 </context>
 </TS>

@@ -104,6 +104,7 @@ void CorvanDlg::LoseAdapter() {
 }
 
 void CorvanDlg::SetLinkState(LinkState state) {
+    if (state != LinkState::Connected) m_doc.LinkChanged();  // the next write checks the governor first
     m_linkState = state;
     if (m_adapterWatch == nullptr) {
         m_adapterWatch = new QTimer(this);

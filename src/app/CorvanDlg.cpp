@@ -188,12 +188,8 @@ void CorvanDlg::Retranslate() {
     RetranslateMenu();
     RetranslateSystemMenu();
     ShowStatus();
-    // Only the texts change: a combo choice not yet taken and a value being
-    // typed stay as they are (the exchange leaves a box being typed in alone).
-    std::vector<std::pair<QComboBox*, int>> choices;
-    for (QComboBox* combo : Page()->findChildren<QComboBox*>()) choices.emplace_back(combo, combo->currentIndex());
-    UpdateLimitLabels();  // also shows the status again
-    for (const auto& [combo, index] : choices) combo->setCurrentIndex(index);
+    // Only the texts change: a value being typed stays as it is.
+    ShowDocument();
     RetranslateValueBoxes();
     NameControls();
 }
@@ -234,12 +230,12 @@ int CorvanDlg::DoModal() {
 }
 
 bool CorvanDlg::OnInitDialog() {
-    UpdateData(false);  // the first exchange fills the controls
+    ShowDocument();  // the factory settings until a read or an open
 
     AddSystemMenuItem();
     setWindowIcon(QIcon(QStringLiteral(":/res/icon.png")));
     SetupSliders();
-    EnableWriteControls(m_readDone);
+    EnableWriteControls(GovernorKnown());
     OpenAdapter();
     m_servoSlider->setEnabled(false);
     m_setButton->setEnabled(false);
@@ -255,7 +251,6 @@ void CorvanDlg::EnableWriteControls(bool enable) {
     MenuCommand(ID_CONNECT_WRITE)->setEnabled(enable);
     // Changes compares with the governor as read: nothing to show before.
     MenuCommand(ID_CONNECT_CHANGES)->setEnabled(enable);
-    UpdateData(false);
 }
 
 void CorvanDlg::OnCommand(int id) {
@@ -294,9 +289,6 @@ void CorvanDlg::OnCommand(int id) {
 void CorvanDlg::OnOK() {
     if (!CheckUnwrittenData()) {
         return;
-    }
-    if (!UpdateData(true)) {
-        return;  // the bad field was reported; the window stays
     }
     m_ended = true;
     QDialog::done(QDialog::Accepted);
@@ -390,23 +382,27 @@ Prompter::Answer CorvanDlg::ShowText(const QString& text, Prompter::Icon icon, P
 // The message map: which control events reach which handler.
 void CorvanDlg::ConnectControls() {
     for (QSlider* slider : findChildren<QSlider*>()) {
-        // Only the user's actions: programmatic positions are set with signals
-        // blocked. Every action notifies, also one that leaves the position
-        // where it was (a key or wheel step at the end of the range, a click
-        // in the channel, a press and release of the thumb).
-        connect(slider, &QSlider::valueChanged, this, [this] { OnHScroll(); });
-        connect(slider, &QSlider::actionTriggered, this, [this] { OnHScroll(); });
-        connect(slider, &QSlider::sliderPressed, this, [this] { OnHScroll(); });
-        connect(slider, &QSlider::sliderReleased, this, [this] { OnHScroll(); });
+        // Only the user's moves: positions the document sets are set with
+        // signals blocked.
+        connect(slider, &QSlider::valueChanged, this, [this, slider] { OnSliderMoved(slider); });
     }
-    for (int id : {IDC_KILL_SWITCH_CHANNEL, IDC_GOVERNOR_RPM_CHANNEL, IDC_GOVERNOR_ONOFF_CHANNEL}) {
-        connect(Item<QComboBox>(id), &QComboBox::activated, this, [this] { OnSettingChanged(); });
+    // Every channel box: a choice is the document's at once, by click, key or wheel.
+    for (QComboBox* combo : findChildren<QComboBox*>()) {
+        connect(combo, &QComboBox::activated, this, [this, combo] { OnComboChosen(combo); });
     }
-    for (int id : {IDC_GOVERNOR_DISABLED, IDC_GOVERNOR_ENABLED, IDC_ONOFF_SWITCH_DISABLED,
-                   IDC_ONOFF_SWITCH_ENABLED, IDC_DIGITAL_SERVO, IDC_ANALOG_SERVO, IDC_RPM_DISPLAY_ROTOR,
-                   IDC_RPM_DISPLAY_ENGINE, IDC_REV_LIMIT_MODE, IDC_GOVERNOR_MODE, IDC_THROTTLE_OPTIMIZE,
-                   IDC_THROTTLE_FIXED, IDC_THROTTLE_TXCURVE, IDC_SBUS2_RPM_INH, IDC_SBUS2_RPM_ACT}) {
-        connect(Item<QAbstractButton>(id), &QAbstractButton::clicked, this, [this] { OnSettingClicked(); });
+    const std::vector<std::vector<int>> groups = {
+        {IDC_GOVERNOR_ENABLED, IDC_GOVERNOR_DISABLED},     {IDC_ONOFF_SWITCH_DISABLED, IDC_ONOFF_SWITCH_ENABLED},
+        {IDC_DIGITAL_SERVO, IDC_ANALOG_SERVO},             {IDC_RPM_DISPLAY_ROTOR, IDC_RPM_DISPLAY_ENGINE},
+        {IDC_REV_LIMIT_MODE, IDC_GOVERNOR_MODE},           {IDC_THROTTLE_OPTIMIZE, IDC_THROTTLE_FIXED, IDC_THROTTLE_TXCURVE},
+        {IDC_SBUS2_RPM_ACT, IDC_SBUS2_RPM_INH},
+    };
+    for (const auto& group : groups) {
+        for (std::size_t i = 0; i < group.size(); ++i) {
+            const int first = group.front();
+            const int index = static_cast<int>(i);
+            connect(Item<QAbstractButton>(group[i]), &QAbstractButton::clicked, this,
+                    [this, first, index] { OnRadioClicked(first, index); });
+        }
     }
     const std::pair<int, std::pair<int, int>> presets[] = {
         {IDC_RESPONSE_MODERATE, {0, 30}},
@@ -420,7 +416,6 @@ void CorvanDlg::ConnectControls() {
         connect(Item<QAbstractButton>(id), &QAbstractButton::clicked, this,
                 [this, response, gain] { OnResponsePreset(response, gain); });
     }
-    connect(Item<QAbstractButton>(IDC_NOT_USING_ID), &QAbstractButton::clicked, this, [this] { OnNotUsingId(); });
     for (int id : {IDC_READ, IDC_WRITE, IDC_LIMIT_INPUT, IDC_LIMIT_SET}) {
         connect(Item<QAbstractButton>(id), &QAbstractButton::clicked, this, [this, id] { OnCommand(id); });
     }

@@ -14,7 +14,8 @@
 #include "link/LinkChoice.h"
 #include "platform/Prompter.h"
 #include "protocol/VT355.h"
-#include "settings/SettingValues.h"
+#include "model/SettingsDocument.h"
+#include "settings/SettingsImage.h"
 
 class QAction;
 class QFileSystemWatcher;
@@ -28,14 +29,18 @@ class DialogTemplate;
 class QSlider;
 class QPushButton;
 class QLineEdit;
+class QComboBox;
 namespace Ui {
 class CorvanDlg;
 }
 
-// The main window: one modal dialog that is the whole user interface.
-// Member functions live with the subsystem they belong to: the shell here in
-// app/, the settings binding in settings/, the operations in ops/.
-class CorvanDlg : public QDialog, public SettingValues {
+// The main window: one modal dialog that is the whole user interface, the
+// view of one settings document (m_doc). Its controls show the document and
+// change it through its commands, nothing else; every operation takes the
+// settings from the document. Member functions live with the subsystem they
+// belong to: the shell here in app/, the binding in settings/, the
+// operations in ops/.
+class CorvanDlg : public QDialog {
     Q_OBJECT
 
 public:
@@ -72,12 +77,18 @@ public:
     void Retranslate();
 
     // --- settings binding ---
-    // The data exchange; `save` true reads the controls into the members.
-    // False when a field failed its validation (it is then reported).
-    bool UpdateData(bool save);
-    void ImageToControls();
-    // The members from an image, without touching the controls.
-    void ImageToMembers(const SettingsImage& image);
+    // The controls, the marks of values no control can set, and the title
+    // from the document; a value being typed stays.
+    void ShowDocument();
+    // After a command on the document: shows it.
+    void ApplyEdit(const model::Edit& edit);
+    // The control that shows `setting` (a radio group's first button, a
+    // track bar's value box); its value as that control shows it.
+    static int ControlOf(model::Setting setting);
+    QString ValueText(model::Setting setting, int value) const;
+    // One line per value: its setting's label, the value and the range the
+    // window can set, in the window's language.
+    QString UnshowableLines(const std::vector<model::Unshowable>& values) const;
     // What the window would show differently for `back` than for `sent`: a
     // header, then one line per setting (its label, both values as shown)
     // and per byte that no control shows.
@@ -95,18 +106,19 @@ public:
     // gear ratio's 800), and the unit it is shown in (empty: none).
     QString SliderText(const QSlider* slider, int position) const;
     QString SliderUnit(const QSlider* slider) const;
-    void ControlsToImage();
-    void UpdateSliders();
-    void ReadSliders();
     void SetupSliders();
     void UpdateLimitLabels();
     static int ServoRawToDisplay(int raw);
-    void OnHScroll();
-    void OnSettingChanged();
-    void OnSettingClicked();
+    // The user's edits: each a command on the document.
+    void OnSliderMoved(QSlider* slider);
+    void OnComboChosen(QComboBox* combo);
+    void OnRadioClicked(int firstButton, int index);
     void OnResponsePreset(int response, int gain);
-    void OnNotUsingId();
     void OnInitialize();
+    // Before settings kept nowhere are replaced (Read, Open, Open Backup,
+    // Initialize, a preset over an edited gain): Save (or Write), Discard or
+    // Cancel. True when the replacing may go on.
+    bool AskBeforeReplacing();
     // The status member holds string `stringId` (0: empty); the next
     // exchange shows it.
     void SetStatus(int stringId);
@@ -129,9 +141,11 @@ public:
     bool CommitPendingValue(bool restoreRefused);
     // The file's name and the modified mark in the title.
     void UpdateTitle();
-    // The working settings are neither in the governor as last read or
-    // written nor in the file as last opened or saved.
-    bool SettingsModified() const;
+    // The modified mark: the settings differ from their file (without one,
+    // from the governor; new, from the factory settings).
+    bool SettingsModified() const { return m_doc.Modified(); }
+    // A governor was read (or written) and not found replaced since.
+    bool GovernorKnown() const { return m_doc.Governor().has_value(); }
 
     // --- the adapter link: held while it works, lost on a hang-up, found again ---
     enum class LinkState { NotConnected, Connected, Unplugged, Found };
@@ -159,15 +173,26 @@ public:
     // True when the settings reached the file.
     bool OnFileSave();
     bool OnFileSaveAs();
-    // Reports its own failures; true when the file's bytes reached the image.
-    bool LoadSettingsFile(const QString& path);
     // File > Open's reading of a settings file into `image` (its bytes over
-    // those Open replaces), with Open's messages; `image` stays as it was
-    // when false.
+    // those Open replaces), with Open's messages: a file of another size is
+    // taken only when the user says so. `image` stays as it was when false.
     bool ReadSettingsFileInto(const QString& path, SettingsImage& image);
-    // Keeps a copy of the governor as last read (m_deviceImage) before a
-    // write; false when it could not and the user chose not to write.
+    // Opens a settings file into the document: as the current file, or as a
+    // copy (a backup) that Save does not write over. Values no control can
+    // set are listed in a warning. False when nothing changed.
+    bool OpenInto(const QString& path, bool backup);
+    // A file in the backups folder.
+    static bool InBackupFolder(const QString& path);
+    // Keeps a copy of the governor as it is (the document's governor image)
+    // before a write; false when it could not and the user chose not to write.
     bool BackUpGovernor();
+    // After the link was lost or changed since the last read: the governor
+    // answering is read out and must be the one read. False (nothing to be
+    // written) when it is another or none answers: the user is told to Read.
+    bool ConfirmGovernor();
+    // The values a write would put on the governor that no control can set:
+    // true when there are none or the user says to write them all the same.
+    bool ConfirmUnshowables();
     // Where the copies go: "Tavrin/backups" in the per-user data folder
     // (~/.local/share, %APPDATA%).
     static QString BackupFolder();
@@ -194,11 +219,8 @@ public:
     // Where File > Compare's dialog opens: the open file's folder, else the
     // governor's copies when there are any, else where Open starts.
     QString CompareFolder() const;
-    // The working image with what the window shows, as a write would take
-    // it: a choice still waiting in a channel combo box (it reaches the image
-    // with the next change) and the governor gain (it reaches it when
-    // written) are taken into this copy; the working image stays as it is.
-    SettingsImage ShownImage() const;
+    // The settings the window shows: the document's.
+    const SettingsImage& ShownImage() const { return m_doc.Image(); }
     // The settings sheet: printed, exported to PDF or text, or copied as text.
     void OnPrint();
     void OnExportSheet();
@@ -215,25 +237,20 @@ public:
     // write that was to keep the changes failed).
     bool CheckUnwrittenData();
 
-    VT355 m_governor;
-    QString m_filePath;
+    model::SettingsDocument m_doc;
+    VT355 m_governor;  // the line's frames; its images are what went and came over it
+    QString m_filePath;  // the file Save writes; empty: none (Save asks for one)
     bool m_hasFilePath = false;
-    // The settings as last opened from or saved to a file (a backup too).
-    SettingsImage m_fileImage;
-    bool m_hasFileImage = false;
     QString m_caption;  // the title without a file: the program and its version
-    bool m_readDone = false;
     unsigned m_timerPeriod = 0;
     std::uint32_t m_sbusTimerId = 0;
     std::uint16_t m_limitPoint1Raw = 0;
     std::uint16_t m_limitPoint2Raw = 0;
     int m_limitStep = 0;
 
-    // Values of the controls (the settings in SettingValues).
-    QString m_gearRatioText;
-    QString m_limitHighLabel;
-    QString m_limitLowLabel;
+    // What the window shows beside the settings.
     int m_servoPositionDisplay = 0;
+    int m_throttleChannel = 2;  // the S.BUS channel the capture moves
     QString m_statusText;
     int m_statusId = 0;  // the string m_statusText shows, so that it follows the language
     int m_limitInput = 0;

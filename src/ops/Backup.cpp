@@ -92,9 +92,10 @@ int CorvanDlg::MoveBackups(const QString& from, const QString& to, QStringList* 
 }
 
 bool CorvanDlg::BackUpGovernor() {
-    if (!m_readDone) return true;  // no governor read in this session: nothing to keep
+    if (!GovernorKnown()) return true;  // no governor read in this session: nothing to keep
+    const SettingsImage& governor = m_doc.Governor()->image;  // as it is now: confirmed before a write
     const QString folder = BackupFolder();
-    const QString stem = QDir(folder).filePath(QString::number(m_governor.m_deviceImage.deviceId()) + QLatin1Char('-') +
+    const QString stem = QDir(folder).filePath(QString::number(governor.deviceId()) + QLatin1Char('-') +
                                                QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
     QString path = stem + QStringLiteral(".edt");
     int reason = 0;
@@ -106,7 +107,7 @@ bool CorvanDlg::BackUpGovernor() {
         for (int n = 1; n < 1000 && result == platform::FileResult::Exists; ++n) {
             path = n == 1 ? stem + QStringLiteral(".edt") : stem + QStringLiteral("-%1.edt").arg(n);
             result = platform::CreateNewFile(std::filesystem::path(path.toStdU16String()),
-                                             m_governor.m_deviceImage.bytes());
+                                             governor.bytes());
         }
         switch (result) {
             case platform::FileResult::Ok: return true;

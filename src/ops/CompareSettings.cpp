@@ -32,17 +32,17 @@ void CorvanDlg::OnCompare() {
 
     std::vector<CompareColumn> columns{{LoadString(IDS_COMPARE_COLUMN_WINDOW), shown},
                                        {QFileInfo(choice.path).fileName(), file}};
-    if (m_readDone) columns.push_back({LoadString(IDS_COMPARE_COLUMN_GOVERNOR), m_governor.m_deviceImage});
+    if (GovernorKnown()) columns.push_back({LoadString(IDS_COMPARE_COLUMN_GOVERNOR), m_doc.Governor()->image});
     CompareDlg compare(this, LoadString(IDS_COMPARE_TITLE).arg(QFileInfo(choice.path).fileName()), columns,
                        LoadString(IDS_COMPARE_NONE));
     compare.exec();
 }
 
 void CorvanDlg::OnChanges() {
-    if (!m_readDone) return;  // nothing read to compare with; the menu item is off then
+    if (!GovernorKnown()) return;  // nothing read to compare with; the menu item is off then
     CompareDlg changes(this, LoadString(IDS_CHANGES_TITLE),
                        {{LoadString(IDS_COMPARE_COLUMN_WINDOW), ShownImage()},
-                        {LoadString(IDS_COMPARE_COLUMN_GOVERNOR), m_governor.m_deviceImage}},
+                        {LoadString(IDS_COMPARE_COLUMN_GOVERNOR), m_doc.Governor()->image}},
                        LoadString(IDS_CHANGES_NONE));
     changes.exec();
 }

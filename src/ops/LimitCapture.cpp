@@ -30,7 +30,7 @@ std::uint16_t RawOf(int sliderPosition) { return static_cast<std::uint16_t>(slid
 }  // namespace
 
 void CorvanDlg::OnLimitInput() {
-    UpdateData(true);
+    m_limitInput = m_limitInputCheck->isChecked() ? 1 : 0;
     if (m_limitInput == 0) {
         if (StopLimitInputReporting()) {
             ShowMessage(IDS_LIMIT_CANCELLED, Prompter::Icon::Warning);
@@ -39,7 +39,7 @@ void CorvanDlg::OnLimitInput() {
     }
     if (!ConnectAdapter()) {
         m_limitInput = 0;
-        UpdateData(false);  // the check box shows off again
+        ShowDocument();  // the check box shows off again
         return;
     }
     m_limitPoint1Raw = kEntryPoint1;
@@ -63,7 +63,7 @@ void CorvanDlg::OnLimitInput() {
         return;
     }
     SetStatus(IDS_SET_LIMIT_POINT1);
-    UpdateData(false);
+    ShowDocument();
 }
 
 void CorvanDlg::OnLimitSet() {
@@ -76,7 +76,7 @@ void CorvanDlg::OnLimitSet() {
         QApplication::beep();
         m_limitStep = 1;
         SetStatus(IDS_SET_LIMIT_POINT2);
-        UpdateData(false);
+        ShowDocument();
         return;
     }
 
@@ -103,19 +103,10 @@ void CorvanDlg::OnLimitSet() {
         return;
     }
     QApplication::beep();
-    SettingsImage& work = m_governor.m_workImage;
-    if (m_limitPoint1Raw > m_limitPoint2Raw) {
-        work.SetServoLimitHigh(m_limitPoint1Raw);
-        work.SetServoLimitLow(m_limitPoint2Raw);
-    } else {
-        work.SetServoLimitHigh(m_limitPoint2Raw);
-        work.SetServoLimitLow(m_limitPoint1Raw);
-    }
-    m_limitHighDisplay = ServoRawToDisplay(work.servoLimitHigh());
-    m_limitLowDisplay = ServoRawToDisplay(work.servoLimitLow());
+    m_doc.SetLimitPoints(m_limitPoint1Raw, m_limitPoint2Raw);
     ReleaseServoSlider();
     SetStatus(IDS_PRESS_WRITE);
-    UpdateData(false);
+    ShowDocument();
 }
 
 bool CorvanDlg::CheckLimitRange() {
@@ -140,7 +131,7 @@ void CorvanDlg::ReleaseServoSlider() {
         const QSignalBlocker quiet(m_servoSlider);  // a position set here is no move of the user's
         m_servoSlider->setValue(kServoCentre);
     }
-    ReadSliders();  // puts the centre into the throttle channel too
+    OnSliderMoved(m_servoSlider);  // puts the centre into the throttle channel too
 }
 
 void CorvanDlg::StopLimitInput() {
@@ -151,11 +142,11 @@ void CorvanDlg::StopLimitInput() {
         m_governor.SendLimitMode(false);
     } catch (const CTX8::ConnectionError&) {
         SetStatus(0);
-        UpdateData(false);
+        ShowDocument();
         throw;  // limit input is off all the same
     }
     SetStatus(0);
-    UpdateData(false);
+    ShowDocument();
 }
 
 bool CorvanDlg::StopLimitInputReporting() {
@@ -182,7 +173,7 @@ void CorvanDlg::AbandonLimitInput(const LinkCause& cause) {
         ReleaseServoSlider();
         LoseAdapter();
         SetStatus(0);
-        UpdateData(false);
+        ShowDocument();
     } else {
         try {
             StopLimitInput();

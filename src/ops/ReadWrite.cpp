@@ -2,6 +2,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "app/CorvanDlg.h"
 #include "link/CTX8.h"
@@ -67,6 +68,8 @@ void CorvanDlg::RunLinkOperation(int ioError, const std::function<void()>& opera
 }
 
 void CorvanDlg::OnRead() {
+    // A read replaces the settings: edits kept nowhere are asked about first.
+    if (m_doc.Unkept() && !AskBeforeReplacing()) return;
     if (!ConnectAdapter()) return;  // the window and its values stay as they are
     const WaitCursor wait;
     RunLinkOperation(IDS_READ_ERROR, [this] {
@@ -77,48 +80,80 @@ void CorvanDlg::OnRead() {
         platform::Sleep(kAfterPreambleMs);
         m_governor.ReadOut(true);
 
-        m_governor.m_workImage = m_governor.m_deviceImage;
+        m_governor.m_workImage = m_governor.m_deviceImage;  // later frames carry the ID read
+        m_doc.TookFromGovernor(m_connected.Key(), m_governor.m_deviceImage);
         SetStatus(0);
-        m_readDone = true;
         EnableWriteControls(true);
-        ImageToControls();
-        UpdateSliders();
-        UpdateLimitLabels();
+        ShowDocument();
         ShowMessage(IDS_READ_DONE, Prompter::Icon::Information);
     });
 }
 
-bool CorvanDlg::OnWrite() {
-    ControlsToImage();
-    UpdateData(true);
-    SettingsImage& work = m_governor.m_workImage;
-    work.SetControlResponse(static_cast<std::uint8_t>(std::clamp(m_controlResponse, 0, 3)));
-    work.SetGovernorGain(static_cast<std::uint8_t>(std::clamp(m_governorGain, 0, 255)));
+bool CorvanDlg::ConfirmGovernor() {
+    if (!m_doc.Governor() || !m_doc.Governor()->linkChanged) return true;
+    const std::uint16_t readId = m_doc.Governor()->id;
+    bool confirmed = false;
+    bool answered = false;
+    RunLinkOperation(IDS_READ_ERROR, [this, &answered] {
+        // As a read asks: the governor that answers says its ID.
+        m_governor.ReadOut(true);
+        answered = true;
+    });
+    if (answered && m_governor.m_deviceImage.deviceId() == readId) {
+        m_doc.GovernorConfirmed(m_governor.m_deviceImage);
+        confirmed = true;
+    } else if (answered) {
+        ShowText(LoadString(IDS_GOVERNOR_REPLACED).arg(m_governor.m_deviceImage.deviceId()).arg(readId),
+                 Prompter::Icon::Error);
+    } else {
+        ShowText(LoadString(IDS_GOVERNOR_UNCONFIRMED).arg(readId), Prompter::Icon::Error);
+    }
+    if (!confirmed) {
+        // Write stays off until a read says which governor is there.
+        m_doc.ForgetGovernor();
+        EnableWriteControls(false);
+        ShowDocument();
+    }
+    return confirmed;
+}
 
+bool CorvanDlg::ConfirmUnshowables() {
+    const std::vector<model::Unshowable> values = m_doc.UnshowablesToWrite();
+    if (values.empty()) return true;
+    // Cancel is the default: nothing goes out that the user did not choose.
+    return ShowText(LoadString(IDS_UNSHOWABLE_WRITE) + QLatin1Char('\n') + UnshowableLines(values),
+                    Prompter::Icon::Warning, Prompter::Buttons::CancelYesNo) == Prompter::Answer::Yes;
+}
+
+bool CorvanDlg::OnWrite() {
+    if (!ConfirmUnshowables()) return false;
     // The copy comes before anything goes on the line; without it, only if the user says so.
     if (!ConnectAdapter()) return false;  // nothing is backed up or sent then
+    if (!ConfirmGovernor()) return false;
     if (!BackUpGovernor()) return false;
 
-    // The governor as last read, which the copy above keeps: what the
+    // The governor as it is now, which the copy above keeps: what the
     // write's details name as changed from.
-    const SettingsImage before = m_governor.m_deviceImage;
+    const std::optional<SettingsImage> before =
+        m_doc.Governor() ? std::optional<SettingsImage>(m_doc.Governor()->image) : std::nullopt;
+    const SettingsImage sent = m_doc.Image();
     const WaitCursor wait;
     bool written = false;
-    RunLinkOperation(IDS_WRITE_ERROR, [this, &written, &before] {
+    RunLinkOperation(IDS_WRITE_ERROR, [this, &written, &before, &sent] {
         if (m_limitInput != 0) StopLimitInput();
+        m_governor.m_workImage = sent;
         m_governor.WriteIn(false);
         platform::Sleep(kBeforeVerifyMs);
         m_governor.ReadOut(true);
-        if (!m_governor.m_deviceImage.SameSettings(m_governor.m_workImage)) {
-            throw VerificationFailed(SettingDifferences(m_governor.m_workImage, m_governor.m_deviceImage));
+        if (!m_governor.m_deviceImage.SameSettings(sent)) {
+            throw VerificationFailed(SettingDifferences(sent, m_governor.m_deviceImage));
         }
+        m_doc.WroteToGovernor(m_connected.Key(), m_governor.m_deviceImage);
         SetStatus(0);
-        ImageToControls();
-        UpdateSliders();
-        UpdateLimitLabels();
+        ShowDocument();
         written = true;
         ShowMessage(IDS_WRITE_DONE, Prompter::Icon::Information, Prompter::Buttons::Ok,
-                    m_readDone ? WrittenChanges(before, m_governor.m_workImage) : QString());
+                    before ? WrittenChanges(*before, sent) : QString());
     });
     return written;
 }

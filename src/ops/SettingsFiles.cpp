@@ -50,51 +50,71 @@ std::filesystem::path NativePath(const QString& path) { return std::filesystem::
 Prompter::FileDialog CorvanDlg::SettingsFileDialog() { return EdtDialog(); }
 
 void CorvanDlg::OnFileOpen() {
+    if (m_doc.Unkept() && !AskBeforeReplacing()) return;
     const Prompter::FileChoice choice = ThePrompter().OpenFile(this, EdtDialog());
     if (!choice.chosen) return;
     OpenSettingsFile(choice.path);
 }
 
 void CorvanDlg::OnOpenBackup() {
+    if (m_doc.Unkept() && !AskBeforeReplacing()) return;
     const QString folder = BackupFolder();
     QDir().mkpath(folder);  // the dialog opens there even before the first copy
     Prompter::FileDialog dialog = EdtDialog();
     dialog.directory = folder;
     const Prompter::FileChoice choice = ThePrompter().OpenFile(this, dialog);
     if (!choice.chosen) return;
-    // A copy to look at or restore, not a file to save over: it does not
-    // become the current file, and its folder is not remembered.
-    if (!LoadSettingsFile(choice.path)) return;
-    m_filePath.clear();
-    m_hasFilePath = false;
-    m_fileImage = m_governor.m_workImage;  // what the copy holds is kept in it
-    m_hasFileImage = true;
-    ImageToControls();
-    UpdateSliders();
-    UpdateLimitLabels();
+    OpenInto(choice.path, true);
+}
+
+bool CorvanDlg::InBackupFolder(const QString& path) {
+    const QString folder = QFileInfo(BackupFolder()).canonicalFilePath();
+    const QString dir = QFileInfo(QFileInfo(path).absolutePath()).canonicalFilePath();
+    return !folder.isEmpty() && dir == folder;
 }
 
 void CorvanDlg::OpenSettingsFile(const QString& path) {
-    // A file that could not be read is not remembered, so that a later Save
-    // cannot overwrite it; the window keeps what it showed.
-    if (!LoadSettingsFile(path)) return;
-    m_filePath = path;
-    m_hasFilePath = true;
-    m_fileImage = m_governor.m_workImage;
-    m_hasFileImage = true;
-    RememberFolderOf(path);
-    ImageToControls();
-    UpdateSliders();
-    UpdateLimitLabels();
+    // A copy of the governor's earlier state opens as Open Backup opens it,
+    // however it was opened: Save never writes over it.
+    OpenInto(path, InBackupFolder(path));
 }
 
-bool CorvanDlg::LoadSettingsFile(const QString& path) { return ReadSettingsFileInto(path, m_governor.m_workImage); }
+bool CorvanDlg::OpenInto(const QString& path, bool backup) {
+    // A file that could not be read is not remembered, so that a later Save
+    // cannot overwrite it; the window keeps what it showed.
+    SettingsImage image = m_doc.Image();
+    if (!ReadSettingsFileInto(path, image)) return false;
+    m_doc.OpenedFile(NativePath(path), image, backup);
+    if (backup) {
+        // A copy to look at or restore, not a file to save over: it does not
+        // become the current file, and its folder is not remembered.
+        m_filePath.clear();
+        m_hasFilePath = false;
+    } else {
+        m_filePath = path;
+        m_hasFilePath = true;
+        RememberFolderOf(path);
+    }
+    ShowDocument();
+    if (const auto values = m_doc.Unshowables(); !values.empty()) {
+        ShowText(LoadString(IDS_UNSHOWABLE_OPENED).arg(QFileInfo(path).fileName()) + QLatin1Char('\n') +
+                     UnshowableLines(values),
+                 Prompter::Icon::Warning);
+    }
+    return true;
+}
 
 bool CorvanDlg::ReadSettingsFileInto(const QString& path, SettingsImage& image) {
-    // Any size is taken: a short file reads as zeros, a long one by its start.
     const SettingsFileRead read = ::ReadSettingsFile(path);
     switch (read.outcome) {
         case SettingsFileRead::Outcome::Ok:
+            // A file of another size holds other data: taken only when the
+            // user says so (a short one reads as zeros, a long one by its start).
+            if (!read.RightSize() &&
+                ShowText(LoadString(IDS_FOREIGN_FILE).arg(QFileInfo(path).fileName()).arg(read.size),
+                         Prompter::Icon::Warning, Prompter::Buttons::CancelYesNo) != Prompter::Answer::Yes) {
+                return false;
+            }
             image.ReplaceBlockFrom(read.bytes);
             return true;
         case SettingsFileRead::Outcome::DiskFull:
@@ -120,7 +140,7 @@ bool CorvanDlg::OnFileSave() {
 bool CorvanDlg::OnFileSaveAs() {
     Prompter::FileDialog dialog = EdtDialog();
     dialog.initialName =
-        SuggestedFileName(m_hasFilePath ? m_filePath : QString(), m_governor.m_workImage.deviceId(),
+        SuggestedFileName(m_hasFilePath ? m_filePath : QString(), m_doc.Image().deviceId(),
                           QDate::currentDate(), QStringLiteral("edt"));
     const Prompter::FileChoice choice = ThePrompter().SaveFile(this, dialog);
     if (!choice.chosen) return false;
@@ -138,7 +158,7 @@ bool CorvanDlg::OnFileSaveAs() {
     }
     // Remembered even when the save fails: a later Save tries the same path
     // again. Until one succeeds, what that file holds is not these settings.
-    if (!m_hasFilePath || choice.path != m_filePath) m_hasFileImage = false;
+    if (!m_hasFilePath || choice.path != m_filePath) m_doc.ChoseFile(NativePath(choice.path));
     m_filePath = choice.path;
     m_hasFilePath = true;
     const bool saved = SaveSettingsFile(choice.path);
@@ -147,15 +167,12 @@ bool CorvanDlg::OnFileSaveAs() {
 }
 
 bool CorvanDlg::SaveSettingsFile(const QString& path) {
-    // The file keeps what the window shows, as a write sends it.
-    const SettingsImage shown = ShownImage();
+    // The file keeps the document, as a write sends it.
     std::filesystem::path leftAt;
-    switch (platform::ReplaceContents(NativePath(path), shown.bytes(), &leftAt)) {
+    switch (platform::ReplaceContents(NativePath(path), m_doc.Image().bytes(), &leftAt)) {
         case platform::FileResult::Ok:
-            m_governor.m_workImage = shown;
             RememberFolderOf(path);
-            m_fileImage = shown;
-            m_hasFileImage = true;
+            m_doc.SavedFile(NativePath(path));
             UpdateTitle();
             return true;
         case platform::FileResult::DiskFull:
@@ -179,17 +196,10 @@ bool CorvanDlg::SaveSettingsFile(const QString& path) {
     return false;
 }
 
-bool CorvanDlg::SettingsModified() const {
-    // What the window shows: a gain moved or a channel chosen but not yet
-    // packed is a change too.
-    const SettingsImage work = ShownImage();
-    if (work.SameSettings(m_governor.m_deviceImage)) return false;
-    return !(m_hasFileImage && work.SameSettings(m_fileImage));
-}
-
 void CorvanDlg::UpdateTitle() {
     // "[*]" is where the window system shows the modified mark.
-    const QString file = m_hasFilePath ? QFileInfo(m_filePath).fileName() : QString();
+    QString file = m_hasFilePath ? QFileInfo(m_filePath).fileName() : QString();
+    if (file.isEmpty() && m_doc.IsNew()) file = LoadString(IDS_TITLE_NEW);  // from no file and no governor
     setWindowTitle(file.isEmpty() ? m_caption + QStringLiteral("[*]")
                                   : m_caption + QStringLiteral(" - ") + file + QStringLiteral("[*]"));
     setWindowModified(SettingsModified());

@@ -30,7 +30,7 @@ namespace {
 SheetContent SheetNow(const CorvanDlg& dlg) {
     const SettingsImage shown = dlg.ShownImage();
     return {shown, dlg.m_hasFilePath ? QFileInfo(dlg.m_filePath).fileName() : QString(), QDateTime::currentDateTime(),
-            dlg.m_hasFilePath && !(dlg.m_hasFileImage && shown.SameSettings(dlg.m_fileImage))};
+            dlg.m_hasFilePath && dlg.m_doc.BehindFile()};
 }
 
 // The text file: UTF-8 with a byte-order mark, lines ending in CR LF. Without
@@ -119,7 +119,7 @@ void CorvanDlg::OnPrint() {
 
 void CorvanDlg::OnExportSheet() {
     const Prompter::FileDialog dialog{
-        SuggestedFileName(m_hasFilePath ? m_filePath : QString(), m_governor.m_workImage.deviceId(),
+        SuggestedFileName(m_hasFilePath ? m_filePath : QString(), m_doc.Image().deviceId(),
                           QDate::currentDate(), QStringLiteral("pdf")),
         // No extension added by the dialog: some add the chosen type's to a
         // name that has another ("raptor.txt.pdf"); the program decides.

@@ -50,6 +50,25 @@ public:
                 if (box.clickedButton() == go) return Answer::Continue;
                 return Answer::Exit;
             }
+            case Buttons::KeepSave:
+            case Buttons::KeepWrite:
+            case Buttons::KeepSaveWrite: {
+                QPushButton* save = nullptr;
+                QPushButton* write = nullptr;
+                if (buttons != Buttons::KeepWrite) save = box.addButton(QMessageBox::Save);
+                if (buttons != Buttons::KeepSave) {
+                    write = box.addButton(LoadString(IDS_BUTTON_WRITE), QMessageBox::AcceptRole);
+                }
+                QPushButton* discard = box.addButton(QMessageBox::Discard);
+                QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+                box.setDefaultButton(cancel);
+                box.setEscapeButton(cancel);
+                box.exec();
+                if (save != nullptr && box.clickedButton() == save) return Answer::Save;
+                if (write != nullptr && box.clickedButton() == write) return Answer::Write;
+                if (box.clickedButton() == discard) return Answer::Discard;
+                return Answer::Cancel;
+            }
         }
         box.setStandardButtons(standard);
         box.setDefaultButton(defaultButton);

@@ -15,8 +15,10 @@ public:
     // and Exit are also what Esc and the close box answer. CancelYesNo shows
     // Yes, No and Cancel with Cancel the default, for a question whose Yes
     // must not be reached by Enter alone.
-    enum class Buttons { Ok, YesNo, CancelYesNo, SaveDiscardCancel, RetryContinueExit };
-    enum class Answer { Ok, Yes, No, Cancel, Save, Discard, Retry, Continue, Exit };
+    // The Keep kinds ask before edits kept nowhere are lost: what keeps them
+    // (Save, Write or both), Discard, and Cancel the default.
+    enum class Buttons { Ok, YesNo, CancelYesNo, SaveDiscardCancel, RetryContinueExit, KeepSave, KeepWrite, KeepSaveWrite };
+    enum class Answer { Ok, Yes, No, Cancel, Save, Discard, Retry, Continue, Exit, Write };
 
     struct FileChoice {
         FileChoice() = default;

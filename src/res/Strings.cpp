@@ -238,6 +238,27 @@ QString LoadString(int id) {
          QT_TRANSLATE_NOOP("Strings", "%1 は開いている設定ファイルです。設定シートで上書きすることはできません。別の名前を選んでください。")},
         {IDS_NAME_NOT_ON_WINDOWS,
          QT_TRANSLATE_NOOP("Strings", "%1 はWindowsでファイル名に使えません(CON、NUL、COM1などの予約された名前、または * ? : などの文字)。別の名前を選んでください。")},
+        // Before edits kept nowhere are lost: where they are not, then what would lose them.
+        {IDS_BUTTON_WRITE, QT_TRANSLATE_NOOP("Strings", "書き込み(&W)")},
+        {IDS_UNKEPT_FILE, QT_TRANSLATE_NOOP("Strings", "ウィンドウの設定の変更は「%1」に保存されていません。")},
+        {IDS_UNKEPT_NO_FILE, QT_TRANSLATE_NOOP("Strings", "ウィンドウの設定はファイルに保存されていません。")},
+        {IDS_UNKEPT_GOVERNOR, QT_TRANSLATE_NOOP("Strings", "ウィンドウの設定の変更はTMV-35 (ID %1) に書き込まれていません。")},
+        {IDS_UNKEPT_REPLACE, QT_TRANSLATE_NOOP("Strings", "続けると、これらの変更は失われます。")},
+        {IDS_UNKEPT_EXIT, QT_TRANSLATE_NOOP("Strings", "終了すると、これらの変更は失われます。")},
+        // Opening a file that is no settings file, or one with values no control can set.
+        {IDS_FOREIGN_FILE,
+         QT_TRANSLATE_NOOP("Strings", "「%1」は %2 バイトのファイルです。設定ファイル (85 バイト) ではありません。それでも開きますか?")},
+        {IDS_UNSHOWABLE_OPENED,
+         QT_TRANSLATE_NOOP("Strings", "「%1」には、このウィンドウで設定できない値があります。印の付いた設定です:")},
+        {IDS_UNSHOWABLE_LINE, QT_TRANSLATE_NOOP("Strings", "%1: %2 (設定できる範囲 %3 – %4)")},
+        {IDS_UNSHOWABLE_WRITE,
+         QT_TRANSLATE_NOOP("Strings", "次の値はこのウィンドウで設定できない値です。それでもTMV-35に書き込みますか?")},
+        // Before a write after the link was lost or changed.
+        {IDS_GOVERNOR_REPLACED,
+         QT_TRANSLATE_NOOP("Strings", "ZDA-4の先のTMV-35 (ID %1) は、読み込んだTMV-35 (ID %2) ではありません。何も書き込んでいません。先に「読み込み」を押してください。")},
+        {IDS_GOVERNOR_UNCONFIRMED,
+         QT_TRANSLATE_NOOP("Strings", "接続し直したZDA-4の先に、読み込んだTMV-35 (ID %1) が見つかりません。何も書き込んでいません。先に「読み込み」を押してください。")},
+        {IDS_TITLE_NEW, QT_TRANSLATE_NOOP("Strings", "新規")},
     };
     const auto it = table.find(id);
     return it == table.end() ? QString() : QCoreApplication::translate("Strings", it->second);

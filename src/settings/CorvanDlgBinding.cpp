@@ -23,59 +23,57 @@
 #include "protocol/Sbus.h"
 #include "res/Strings.h"
 #include "res/resource.h"
+#include "model/SettingsDocument.h"
 #include "settings/SettingRows.h"
+#include "settings/SettingValues.h"
 
 namespace {
 
-enum class Exchange { UnsignedText, IntText, StringText, Combo, Radio, Check };
+using model::Setting;
 
-struct ExchangeRow {
-    Exchange kind;
-    int id;  // the control; for a radio group its first button
-    int CorvanDlg::*number = nullptr;
-    QString CorvanDlg::*text = nullptr;
+// The controls that show a setting of the document, by kind.
+enum class Shows { Combo, Radio, Slider, Limit };
+
+struct BindingRow {
+    Shows kind;
+    int id;  // the control; for a radio group its first button; for a track bar its value box
+    Setting setting;
 };
 
-// In the order of the exchange.
-const ExchangeRow kExchange[] = {
-    {Exchange::UnsignedText, IDC_DEVICE_ID},
-    {Exchange::Combo, IDC_SV1_CHANNEL, &CorvanDlg::m_sv1Channel},
-    {Exchange::Combo, IDC_SV2_CHANNEL, &CorvanDlg::m_sv2Channel},
-    {Exchange::Combo, IDC_SV3_CHANNEL, &CorvanDlg::m_sv3Channel},
-    {Exchange::Combo, IDC_SV4_CHANNEL, &CorvanDlg::m_sv4Channel},
-    {Exchange::Combo, IDC_KILL_SWITCH_CHANNEL, &CorvanDlg::m_killSwitchChannel},
-    {Exchange::Combo, IDC_SBUS2_RPM_SLOT, &CorvanDlg::m_sbus2RpmSlot},
-    {Exchange::Combo, IDC_GOVERNOR_RPM_CHANNEL, &CorvanDlg::m_governorRpmChannel},
-    {Exchange::Combo, IDC_GOVERNOR_ONOFF_CHANNEL, &CorvanDlg::m_governorOnOffChannel},
-    {Exchange::Radio, IDC_GOVERNOR_ENABLED, &CorvanDlg::m_governorOperation},
-    {Exchange::Radio, IDC_ONOFF_SWITCH_DISABLED, &CorvanDlg::m_onOffSwitch},
-    {Exchange::Radio, IDC_DIGITAL_SERVO, &CorvanDlg::m_servoType},
-    {Exchange::Radio, IDC_RESPONSE_MODERATE, &CorvanDlg::m_controlResponse},
-    {Exchange::IntText, IDC_RPM1_EDIT, &CorvanDlg::m_rpm1},
-    {Exchange::IntText, IDC_RPM2_EDIT, &CorvanDlg::m_rpm2},
-    {Exchange::IntText, IDC_RPM3_EDIT, &CorvanDlg::m_rpm3},
-    {Exchange::StringText, IDC_GEAR_RATIO_EDIT, nullptr, &CorvanDlg::m_gearRatioText},
-    {Exchange::IntText, IDC_POLE_NUMBER_EDIT, &CorvanDlg::m_poleNumber},
-    {Exchange::IntText, IDC_STICK_SWITCH_EDIT, &CorvanDlg::m_stickSwitch},
-    {Exchange::IntText, IDC_GOVERNOR_GAIN_EDIT, &CorvanDlg::m_governorGain},
-    {Exchange::IntText, IDC_LOW_LIMIT_HOVER_EDIT, &CorvanDlg::m_lowLimitHover},
-    {Exchange::IntText, IDC_LOW_LIMIT_IDLEUP_EDIT, &CorvanDlg::m_lowLimitIdleUp},
-    {Exchange::Radio, IDC_REV_LIMIT_MODE, &CorvanDlg::m_workingMode},
-    {Exchange::Radio, IDC_RPM_DISPLAY_ROTOR, &CorvanDlg::m_rpmDisplayMode},
-    {Exchange::Radio, IDC_THROTTLE_OPTIMIZE, &CorvanDlg::m_throttleDataMode},
-    {Exchange::IntText, IDC_FEED_FORWARD_EDIT, &CorvanDlg::m_feedForwardCyclic},
-    {Exchange::IntText, IDC_RPM_UP_DELAY_EDIT, &CorvanDlg::m_rpmUpDelay},
-    {Exchange::IntText, IDC_RPM_DOWN_DELAY_EDIT, &CorvanDlg::m_rpmDownDelay},
-    {Exchange::IntText, IDC_START_DELAY_EDIT, &CorvanDlg::m_startDelay},
-    {Exchange::IntText, IDC_GOVERNOR_ON_RPM_EDIT, &CorvanDlg::m_governorOnRpm},
-    {Exchange::Radio, IDC_SBUS2_RPM_ACT, &CorvanDlg::m_sbus2RpmOut},
-    {Exchange::IntText, IDC_LIMIT_HIGH_DISPLAY, &CorvanDlg::m_limitHighDisplay},
-    {Exchange::IntText, IDC_LIMIT_LOW_DISPLAY, &CorvanDlg::m_limitLowDisplay},
-    {Exchange::StringText, IDC_LIMIT_HIGH_LABEL, nullptr, &CorvanDlg::m_limitHighLabel},
-    {Exchange::StringText, IDC_LIMIT_LOW_LABEL, nullptr, &CorvanDlg::m_limitLowLabel},
-    {Exchange::IntText, IDC_SERVO_POSITION_DISPLAY, &CorvanDlg::m_servoPositionDisplay},
-    {Exchange::StringText, IDC_STATUS, nullptr, &CorvanDlg::m_statusText},
-    {Exchange::Check, IDC_LIMIT_INPUT, &CorvanDlg::m_limitInput},
+// In the window's order.
+const BindingRow kBinding[] = {
+    {Shows::Combo, IDC_SV1_CHANNEL, Setting::Sv1Channel},
+    {Shows::Combo, IDC_SV2_CHANNEL, Setting::Sv2Channel},
+    {Shows::Combo, IDC_SV3_CHANNEL, Setting::Sv3Channel},
+    {Shows::Combo, IDC_SV4_CHANNEL, Setting::Sv4Channel},
+    {Shows::Combo, IDC_KILL_SWITCH_CHANNEL, Setting::KillSwitchChannel},
+    {Shows::Combo, IDC_SBUS2_RPM_SLOT, Setting::Sbus2RpmSlot},
+    {Shows::Combo, IDC_GOVERNOR_RPM_CHANNEL, Setting::GovernorRpmChannel},
+    {Shows::Combo, IDC_GOVERNOR_ONOFF_CHANNEL, Setting::GovernorOnOffChannel},
+    {Shows::Radio, IDC_GOVERNOR_ENABLED, Setting::GovernorOperation},
+    {Shows::Radio, IDC_ONOFF_SWITCH_DISABLED, Setting::OnOffSwitch},
+    {Shows::Radio, IDC_DIGITAL_SERVO, Setting::ServoType},
+    {Shows::Radio, IDC_RESPONSE_MODERATE, Setting::ControlResponse},
+    {Shows::Slider, IDC_RPM1_EDIT, Setting::Rpm1},
+    {Shows::Slider, IDC_RPM2_EDIT, Setting::Rpm2},
+    {Shows::Slider, IDC_RPM3_EDIT, Setting::Rpm3},
+    {Shows::Slider, IDC_GEAR_RATIO_EDIT, Setting::GearRatio},
+    {Shows::Slider, IDC_POLE_NUMBER_EDIT, Setting::PoleNumber},
+    {Shows::Slider, IDC_STICK_SWITCH_EDIT, Setting::StickSwitch},
+    {Shows::Slider, IDC_GOVERNOR_GAIN_EDIT, Setting::GovernorGain},
+    {Shows::Slider, IDC_LOW_LIMIT_HOVER_EDIT, Setting::LowLimitHover},
+    {Shows::Slider, IDC_LOW_LIMIT_IDLEUP_EDIT, Setting::LowLimitIdleUp},
+    {Shows::Radio, IDC_REV_LIMIT_MODE, Setting::WorkingMode},
+    {Shows::Radio, IDC_RPM_DISPLAY_ROTOR, Setting::RpmDisplayMode},
+    {Shows::Radio, IDC_THROTTLE_OPTIMIZE, Setting::ThrottleDataMode},
+    {Shows::Slider, IDC_FEED_FORWARD_EDIT, Setting::FeedForwardCyclic},
+    {Shows::Slider, IDC_RPM_UP_DELAY_EDIT, Setting::RpmUpDelay},
+    {Shows::Slider, IDC_RPM_DOWN_DELAY_EDIT, Setting::RpmDownDelay},
+    {Shows::Slider, IDC_START_DELAY_EDIT, Setting::StartDelay},
+    {Shows::Slider, IDC_GOVERNOR_ON_RPM_EDIT, Setting::GovernorOnRpm},
+    {Shows::Radio, IDC_SBUS2_RPM_ACT, Setting::Sbus2RpmOut},
+    {Shows::Limit, IDC_LIMIT_HIGH_DISPLAY, Setting::LimitHigh},
+    {Shows::Limit, IDC_LIMIT_LOW_DISPLAY, Setting::LimitLow},
 };
 
 // Radio groups by their first button: the buttons in template order.
@@ -97,37 +95,44 @@ const std::vector<int>& RadioGroup(int first) {
     return none;
 }
 
-// The track bars with their value boxes and members (null: the gear ratio,
-// in hundredths).
+// The track bars with their value boxes and settings (the gear ratio in
+// hundredths). Their ranges are the document's.
 struct SliderRow {
     int id;
     int edit;
-    int CorvanDlg::*member;
-    int minimum;
-    int maximum;
+    Setting setting;
     int tick;
+    int minimum() const { return model::RangeOf(setting).minimum; }
+    int maximum() const { return model::RangeOf(setting).maximum; }
 };
 
 const SliderRow kSliders[] = {
-    {IDC_RPM1_SLIDER, IDC_RPM1_EDIT, &CorvanDlg::m_rpm1, 700, 4000, 1000},
-    {IDC_RPM2_SLIDER, IDC_RPM2_EDIT, &CorvanDlg::m_rpm2, 700, 4000, 1000},
-    {IDC_RPM3_SLIDER, IDC_RPM3_EDIT, &CorvanDlg::m_rpm3, 700, 4000, 1000},
-    {IDC_GEAR_RATIO_SLIDER, IDC_GEAR_RATIO_EDIT, nullptr, 100, 5000, 1000},
-    {IDC_POLE_NUMBER_SLIDER, IDC_POLE_NUMBER_EDIT, &CorvanDlg::m_poleNumber, 2, 24, 1},
-    {IDC_STICK_SWITCH_SLIDER, IDC_STICK_SWITCH_EDIT, &CorvanDlg::m_stickSwitch, 0, 100, 10},
-    {IDC_GOVERNOR_GAIN_SLIDER, IDC_GOVERNOR_GAIN_EDIT, &CorvanDlg::m_governorGain, 10, 100, 10},
-    {IDC_LOW_LIMIT_HOVER_SLIDER, IDC_LOW_LIMIT_HOVER_EDIT, &CorvanDlg::m_lowLimitHover, 0, 80, 10},
-    {IDC_LOW_LIMIT_IDLEUP_SLIDER, IDC_LOW_LIMIT_IDLEUP_EDIT, &CorvanDlg::m_lowLimitIdleUp, 10, 80, 10},
-    {IDC_FEED_FORWARD_SLIDER, IDC_FEED_FORWARD_EDIT, &CorvanDlg::m_feedForwardCyclic, 0, 100, 10},
-    {IDC_RPM_UP_DELAY_SLIDER, IDC_RPM_UP_DELAY_EDIT, &CorvanDlg::m_rpmUpDelay, 2, 20, 10},
-    {IDC_RPM_DOWN_DELAY_SLIDER, IDC_RPM_DOWN_DELAY_EDIT, &CorvanDlg::m_rpmDownDelay, 2, 20, 10},
-    {IDC_START_DELAY_SLIDER, IDC_START_DELAY_EDIT, &CorvanDlg::m_startDelay, 2, 20, 10},
-    {IDC_GOVERNOR_ON_RPM_SLIDER, IDC_GOVERNOR_ON_RPM_EDIT, &CorvanDlg::m_governorOnRpm, 50, 90, 10},
+    {IDC_RPM1_SLIDER, IDC_RPM1_EDIT, Setting::Rpm1, 1000},
+    {IDC_RPM2_SLIDER, IDC_RPM2_EDIT, Setting::Rpm2, 1000},
+    {IDC_RPM3_SLIDER, IDC_RPM3_EDIT, Setting::Rpm3, 1000},
+    {IDC_GEAR_RATIO_SLIDER, IDC_GEAR_RATIO_EDIT, Setting::GearRatio, 1000},
+    {IDC_POLE_NUMBER_SLIDER, IDC_POLE_NUMBER_EDIT, Setting::PoleNumber, 1},
+    {IDC_STICK_SWITCH_SLIDER, IDC_STICK_SWITCH_EDIT, Setting::StickSwitch, 10},
+    {IDC_GOVERNOR_GAIN_SLIDER, IDC_GOVERNOR_GAIN_EDIT, Setting::GovernorGain, 10},
+    {IDC_LOW_LIMIT_HOVER_SLIDER, IDC_LOW_LIMIT_HOVER_EDIT, Setting::LowLimitHover, 10},
+    {IDC_LOW_LIMIT_IDLEUP_SLIDER, IDC_LOW_LIMIT_IDLEUP_EDIT, Setting::LowLimitIdleUp, 10},
+    {IDC_FEED_FORWARD_SLIDER, IDC_FEED_FORWARD_EDIT, Setting::FeedForwardCyclic, 10},
+    {IDC_RPM_UP_DELAY_SLIDER, IDC_RPM_UP_DELAY_EDIT, Setting::RpmUpDelay, 10},
+    {IDC_RPM_DOWN_DELAY_SLIDER, IDC_RPM_DOWN_DELAY_EDIT, Setting::RpmDownDelay, 10},
+    {IDC_START_DELAY_SLIDER, IDC_START_DELAY_EDIT, Setting::StartDelay, 10},
+    {IDC_GOVERNOR_ON_RPM_SLIDER, IDC_GOVERNOR_ON_RPM_EDIT, Setting::GovernorOnRpm, 10},
 };
 
 const SliderRow* RowOfBox(int edit) {
     for (const SliderRow& row : kSliders) {
         if (row.edit == edit) return &row;
+    }
+    return nullptr;
+}
+
+const SliderRow* RowOfSlider(int id) {
+    for (const SliderRow& row : kSliders) {
+        if (row.id == id) return &row;
     }
     return nullptr;
 }
@@ -143,150 +148,147 @@ void SetDefaultSteps(QSlider* slider) {
     slider->setPageStep((slider->maximum() - slider->minimum()) / 5);
 }
 
+// Track bar positions in the unit the value box shows: hundredths for the
+// gear ratio.
+int Scale(const SliderRow& row) { return row.setting == Setting::GearRatio ? 100 : 1; }
+
+QString Formatted(const SliderRow& row, int position) {
+    return Scale(row) == 1 ? QString::number(position) : GearText(position / 100.0);
+}
+
+int ControlId(const QObject* control) { return control->objectName().mid(1).toInt(); }
+
+// A control showing a value it cannot set: marked, until the user sets one.
+void MarkUnshowable(QWidget* control, bool unshowable) {
+    if (control->property("unshowable").toBool() == unshowable) return;
+    control->setProperty("unshowable", unshowable);
+    QPalette palette = control->palette();
+    const QPalette standard = QApplication::palette(control);
+    const QColor warning(255, 214, 214);
+    palette.setColor(QPalette::Base, unshowable ? warning : standard.color(QPalette::Base));
+    palette.setColor(QPalette::Button, unshowable ? warning : standard.color(QPalette::Button));
+    palette.setColor(QPalette::WindowText, unshowable ? QColor(176, 0, 0) : standard.color(QPalette::WindowText));
+    control->setPalette(palette);
+}
+
 }  // namespace
 
-bool CorvanDlg::UpdateData(bool save) {
-    for (const ExchangeRow& row : kExchange) {
-        if (row.id == IDC_GEAR_RATIO_EDIT) {
-            m_gearRatioText = GearText(m_gearRatio);
+int CorvanDlg::ControlOf(model::Setting setting) {
+    for (const BindingRow& row : kBinding) {
+        if (row.setting == setting) return row.id;
+    }
+    return 0;
+}
+
+QString CorvanDlg::ValueText(model::Setting setting, int value) const {
+    for (const SliderRow& row : kSliders) {
+        if (row.setting == setting) return Formatted(row, value);
+    }
+    if (setting == Setting::LimitHigh || setting == Setting::LimitLow) return QString::number(value);
+    for (const BindingRow& row : kBinding) {
+        if (row.setting != setting) continue;
+        if (row.kind == Shows::Combo) {
+            const auto* combo = Item<QComboBox>(row.id);
+            if (value >= 0 && value < combo->count()) return combo->itemText(value);
+            return QString::number(value + 1);  // the byte as it is: channel 1 is 0
+        } else if (row.kind == Shows::Radio) {
+            const auto& buttons = RadioGroup(row.id);
+            if (value >= 0 && value < static_cast<int>(buttons.size())) {
+                return Item<QAbstractButton>(buttons[static_cast<std::size_t>(value)])->text().remove(QLatin1Char('&'));
+            }
         }
+    }
+    return QString::number(value);
+}
+
+QString CorvanDlg::UnshowableLines(const std::vector<model::Unshowable>& values) const {
+    const std::vector<SettingRow> rows = SettingRows(m_doc.Image());
+    QStringList lines;
+    for (const model::Unshowable& u : values) {
+        const int control = ControlOf(u.setting);
+        QString label;
+        for (const SettingRow& row : rows) {
+            if (row.control == control) label = row.label;
+        }
+        lines << LoadString(IDS_UNSHOWABLE_LINE)
+                     .arg(label, ValueText(u.setting, u.value), ValueText(u.setting, u.minimum),
+                          ValueText(u.setting, u.maximum));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+void CorvanDlg::ShowDocument() {
+    const SettingsImage& image = m_doc.Image();
+    Item<QLineEdit>(IDC_DEVICE_ID)->setText(QString::number(image.deviceId()));
+    for (const BindingRow& row : kBinding) {
+        const model::SettingRange& range = model::RangeOf(row.setting);
+        const int value = m_doc.Value(row.setting);
+        const bool unshowable = value < range.minimum || value > range.maximum;
         switch (row.kind) {
-            case Exchange::UnsignedText: {
-                auto* edit = Item<QLineEdit>(row.id);
-                if (!save) {
-                    edit->setText(QString::number(m_deviceId));
-                    break;
-                }
-                bool ok = false;
-                const unsigned value = edit->text().trimmed().toUInt(&ok);
-                if (!ok || value > 65535) {
-                    ShowMessage(IDS_ID_RANGE, Prompter::Icon::Warning);
-                    edit->setFocus();
-                    return false;
-                }
-                m_deviceId = value;
-                break;
-            }
-            case Exchange::IntText: {
-                auto* edit = Item<QLineEdit>(row.id);
-                // A value box beside a track bar reaches its member only
-                // through CommitValueBox, and what is being typed stays.
-                const bool valueBox = RowOfBox(row.id) != nullptr;
-                if (!save) {
-                    if (!(valueBox && edit->isModified())) edit->setText(QString::number(this->*row.number));
-                    break;
-                }
-                if (valueBox) break;
-                bool ok = false;
-                const int value = edit->text().trimmed().toInt(&ok);
-                if (!ok) {
-                    ShowMessage(IDS_INTEGER, Prompter::Icon::Warning);
-                    edit->setFocus();
-                    return false;
-                }
-                this->*row.number = value;
-                break;
-            }
-            case Exchange::StringText: {
-                auto* edit = Item<QLineEdit>(row.id);
-                if (save) this->*row.text = edit->text();
-                else if (!(RowOfBox(row.id) != nullptr && edit->isModified())) {
-                    edit->setText(this->*row.text);
-                    if (edit->isReadOnly()) edit->setCursorPosition(0);  // a long status from its start
-                }
-                break;
-            }
-            case Exchange::Combo: {
+            case Shows::Combo: {
                 auto* combo = Item<QComboBox>(row.id);
-                if (save) {
-                    this->*row.number = combo->currentIndex();
-                } else {
-                    const int index = this->*row.number;
-                    combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
-                }
+                const QSignalBlocker quiet(combo);
+                combo->setCurrentIndex(unshowable || value >= combo->count() ? -1 : value);
+                MarkUnshowable(combo, unshowable);
                 break;
             }
-            case Exchange::Radio: {
+            case Shows::Radio: {
+                // A value that names no button leaves them all unchecked.
                 const auto& buttons = RadioGroup(row.id);
-                if (save) {
-                    int checked = -1;
-                    for (std::size_t i = 0; i < buttons.size(); ++i) {
-                        if (Item<QAbstractButton>(buttons[i])->isChecked()) checked = static_cast<int>(i);
-                    }
-                    this->*row.number = checked;
-                } else {
-                    // A value that names no button leaves them all unchecked.
-                    QButtonGroup* group = Item<QAbstractButton>(row.id)->group();
-                    const bool exclusive = group != nullptr && group->exclusive();
-                    if (group != nullptr) group->setExclusive(false);
-                    for (std::size_t i = 0; i < buttons.size(); ++i) {
-                        Item<QAbstractButton>(buttons[i])->setChecked(static_cast<int>(i) == this->*row.number);
-                    }
-                    if (group != nullptr) group->setExclusive(exclusive);
+                QButtonGroup* group = Item<QAbstractButton>(row.id)->group();
+                const bool exclusive = group != nullptr && group->exclusive();
+                if (group != nullptr) group->setExclusive(false);
+                for (std::size_t i = 0; i < buttons.size(); ++i) {
+                    auto* button = Item<QAbstractButton>(buttons[i]);
+                    const QSignalBlocker quiet(button);
+                    button->setChecked(static_cast<int>(i) == value);
+                    MarkUnshowable(button, unshowable);
                 }
+                if (group != nullptr) group->setExclusive(exclusive);
                 break;
             }
-            case Exchange::Check: {
-                auto* button = Item<QAbstractButton>(row.id);
-                if (save) this->*row.number = button->isChecked() ? 1 : 0;
-                else button->setChecked(this->*row.number != 0);
+            case Shows::Slider: {
+                const SliderRow& slider = *RowOfBox(row.id);
+                auto* bar = Item<QSlider>(slider.id);
+                {
+                    // A value outside the range shows at the nearest end; the document keeps it.
+                    const QSignalBlocker quiet(bar);
+                    bar->setValue(value);
+                }
+                auto* box = Item<QLineEdit>(row.id);
+                // What is being typed stays.
+                if (!box->isModified()) box->setText(Formatted(slider, value));
+                MarkUnshowable(box, unshowable);
+                break;
+            }
+            case Shows::Limit: {
+                auto* box = Item<QLineEdit>(row.id);
+                box->setText(QString::number(ServoRawToDisplay(value)));
+                MarkUnshowable(box, unshowable);
                 break;
             }
         }
     }
-    if (!save) UpdateTitle();
-    return true;
+    Item<QLineEdit>(IDC_LIMIT_HIGH_LABEL)->setText(LoadString(IDS_LIMIT_HIGH));
+    Item<QLineEdit>(IDC_LIMIT_LOW_LABEL)->setText(LoadString(IDS_LIMIT_LOW));
+    Item<QLineEdit>(IDC_SERVO_POSITION_DISPLAY)->setText(QString::number(m_servoPositionDisplay));
+    {
+        const QSignalBlocker quiet(m_limitInputCheck);
+        m_limitInputCheck->setChecked(m_limitInput != 0);
+    }
+    UpdateTitle();
 }
 
-void CorvanDlg::ImageToControls() {
-    ImageToMembers(m_governor.m_workImage);
-    UpdateData(false);
-}
-
-void CorvanDlg::ImageToMembers(const SettingsImage& image) { ImageToValues(image, *this); }
-
-void CorvanDlg::ControlsToImage() {
-    UpdateData(true);  // packed even when a field failed its check
-    ValuesToImage(*this, m_governor.m_workImage);
-    UpdateLimitLabels();
-}
-
-SettingsImage CorvanDlg::ShownImage() const {
-    // Only what the waiting choices change: packing every member would also
-    // change what no control can show (a channel no combo names).
-    SettingValues before;
-    ImageToValues(m_governor.m_workImage, before);
-    SettingValues after = before;
-    for (const ExchangeRow& row : kExchange) {
-        if (row.kind != Exchange::Combo) continue;
-        const auto* combo = Item<QComboBox>(row.id);
-        const int index = combo != nullptr ? combo->currentIndex() : -1;
-        if (index >= 0) after.*static_cast<int SettingValues::*>(row.number) = index;
-    }
-    SettingsImage packedBefore = m_governor.m_workImage;
-    SettingsImage packedAfter = m_governor.m_workImage;
-    ValuesToImage(before, packedBefore);
-    ValuesToImage(after, packedAfter);
-    SettingsImage shown = m_governor.m_workImage;
-    for (std::size_t i = 0; i < SettingsImage::kSize; ++i) {
-        if (packedBefore[i] != packedAfter[i]) shown[i] = packedAfter[i];
-    }
-    // The governor gain's track bar and the response buttons reach the
-    // working image only when it is written.
-    if (m_governorGain != shown.governorGain()) {
-        shown.SetGovernorGain(static_cast<std::uint8_t>(std::clamp(m_governorGain, 0, 255)));
-    }
-    if (m_controlResponse >= 0 && m_controlResponse <= 3 && m_controlResponse != shown.controlResponse()) {
-        shown.SetControlResponse(static_cast<std::uint8_t>(m_controlResponse));
-    }
-    return shown;
+void CorvanDlg::ApplyEdit(const model::Edit& edit) {
+    (void)edit;  // each kind of edit is shown the same way: the whole document again
+    ShowDocument();
 }
 
 void CorvanDlg::SetupSliders() {
     for (const SliderRow& row : kSliders) {
         auto* slider = Item<QSlider>(row.id);
         const QSignalBlocker quiet(slider);
-        slider->setRange(row.minimum, row.maximum);
+        slider->setRange(row.minimum(), row.maximum());
         SetDefaultSteps(slider);
         slider->setTickInterval(row.tick);
         slider->setTickPosition(QSlider::TicksAbove);
@@ -300,74 +302,70 @@ void CorvanDlg::SetupSliders() {
     SetupEditing();
 }
 
-void CorvanDlg::UpdateSliders() {
-    for (const SliderRow& row : kSliders) {
-        auto* slider = Item<QSlider>(row.id);
-        const QSignalBlocker quiet(slider);
-        // A value outside the range shows at its nearest end; the member keeps it.
-        slider->setValue(row.member != nullptr ? this->*row.member : GearHundredths(m_gearRatio));
-    }
-    UpdateData(false);
-}
-
-void CorvanDlg::ReadSliders() {
-    for (const SliderRow& row : kSliders) {
-        const int position = Item<QSlider>(row.id)->value();
-        if (row.member != nullptr) this->*row.member = position;
-        else m_gearRatio = position / 100.0;
-    }
-    const int servo = m_servoSlider->value();
-    m_servoPositionDisplay = ServoRawToDisplay(2 * servo + 2816);
-    SetSbusChannel(m_throttleChannel, servo);
-    UpdateData(false);
-}
-
-void CorvanDlg::UpdateLimitLabels() {
-    m_limitHighLabel = LoadString(IDS_LIMIT_HIGH);
-    m_limitLowLabel = LoadString(IDS_LIMIT_LOW);
-    UpdateData(false);
-}
+void CorvanDlg::UpdateLimitLabels() { ShowDocument(); }
 
 int CorvanDlg::ServoRawToDisplay(int raw) { return ::ServoRawToDisplay(raw); }
 
-void CorvanDlg::OnHScroll() {
-    // A choice pending in a channel combo is taken first, so that the transfer
-    // to the controls in ReadSliders shows it instead of the old value.
-    UpdateData(true);
-    ReadSliders();
-    ControlsToImage();
+void CorvanDlg::OnSliderMoved(QSlider* slider) {
+    if (slider == m_servoSlider) {
+        const int servo = m_servoSlider->value();
+        m_servoPositionDisplay = ServoRawToDisplay(2 * servo + 2816);
+        SetSbusChannel(m_throttleChannel, servo);
+        Item<QLineEdit>(IDC_SERVO_POSITION_DISPLAY)->setText(QString::number(m_servoPositionDisplay));
+        return;
+    }
+    const SliderRow* row = RowOfSlider(ControlId(slider));
+    if (row == nullptr) return;
+    // Only this setting, and only when the position is a new one: a press on
+    // a thumb shown at the end for a value beyond it changes nothing.
+    if (slider->value() == m_doc.Value(row->setting)) return;
+    Item<QLineEdit>(row->edit)->setModified(false);  // a drag replaces what was typed
+    ApplyEdit(m_doc.Set(row->setting, slider->value()));
 }
 
-void CorvanDlg::OnSettingChanged() { ControlsToImage(); }
+void CorvanDlg::OnComboChosen(QComboBox* combo) {
+    const int id = ControlId(combo);
+    for (const BindingRow& row : kBinding) {
+        if (row.id != id || row.kind != Shows::Combo) continue;
+        if (combo->currentIndex() < 0 || combo->currentIndex() == m_doc.Value(row.setting)) return;
+        ApplyEdit(m_doc.Set(row.setting, combo->currentIndex()));
+    }
+}
 
-void CorvanDlg::OnSettingClicked() {
-    ControlsToImage();
-    ImageToControls();
-    UpdateSliders();
+void CorvanDlg::OnRadioClicked(int first, int index) {
+    for (const BindingRow& row : kBinding) {
+        if (row.id != first || row.kind != Shows::Radio) continue;
+        if (index == m_doc.Value(row.setting)) return;
+        ApplyEdit(m_doc.Set(row.setting, index));
+    }
 }
 
 void CorvanDlg::OnResponsePreset(int response, int gain) {
-    m_governor.m_workImage.SetControlResponse(static_cast<std::uint8_t>(response));
-    m_governor.m_workImage.SetGovernorGain(static_cast<std::uint8_t>(gain));
-    ControlsToImage();
-    ImageToControls();
-    UpdateSliders();
-}
-
-void CorvanDlg::OnNotUsingId() {
-    UpdateData(true);
-    ControlsToImage();
+    const int oldGain = m_doc.Value(Setting::GovernorGain);
+    // A gain the user set (neither the current response's own nor the one
+    // the settings came with) and kept nowhere is lost to a preset: asked first.
+    constexpr int kPresetGains[] = {30, 40, 60, 10};
+    const int current = m_doc.Value(Setting::ControlResponse);
+    const SettingsImage origin = m_doc.File()       ? m_doc.File()->bytes
+                                 : m_doc.Governor() ? m_doc.Governor()->image
+                                                    : model::FactoryImage();
+    const bool gainEdited = oldGain != gain && !(current >= 0 && current < 4 && kPresetGains[current] == oldGain) &&
+                            model::ValueOf(origin, Setting::GovernorGain) != oldGain;
+    if (gainEdited && m_doc.Unkept() && !AskBeforeReplacing()) {
+        ShowDocument();  // the buttons show the response that stays
+        return;
+    }
+    ApplyEdit(m_doc.SetPreset(response, gain));
 }
 
 void CorvanDlg::OnInitialize() {
-    if (ShowMessage(IDS_INITIALIZE_QUESTION, Prompter::Icon::Question, Prompter::Buttons::YesNo) !=
-        Prompter::Answer::Yes) {
+    if (m_doc.Unkept()) {
+        if (!AskBeforeReplacing()) return;
+    } else if (ShowMessage(IDS_INITIALIZE_QUESTION, Prompter::Icon::Question, Prompter::Buttons::YesNo) !=
+               Prompter::Answer::Yes) {
         return;
     }
-    m_governor.m_workImage.ReplaceBlock(kFactoryDefaults);
-    ImageToControls();
-    UpdateSliders();
-    UpdateLimitLabels();
+    ApplyEdit(m_doc.Initialize());
 }
 
 QString CorvanDlg::ControlLabel(int id) const {
@@ -426,10 +424,13 @@ void CorvanDlg::NameControls() {
     // Controls without a text of their own are named by their label, as the
     // verification details name them, with the unit beside a value box as
     // description; buttons keep their own text as name.
-    for (const ExchangeRow& row : kExchange) {
-        QWidget* control = Item(row.id);
+    std::vector<int> named{IDC_DEVICE_ID, IDC_LIMIT_HIGH_LABEL, IDC_LIMIT_LOW_LABEL, IDC_SERVO_POSITION_DISPLAY, IDC_STATUS};
+    for (const BindingRow& row : kBinding) named.push_back(row.id);
+    for (const SliderRow& row : kSliders) named.push_back(row.edit);
+    for (int id : named) {
+        QWidget* control = Item(id);
         if (qobject_cast<QAbstractButton*>(control) != nullptr) continue;
-        control->setAccessibleName(ControlLabel(row.id));
+        control->setAccessibleName(ControlLabel(id));
         control->setAccessibleDescription(UnitAfter(*this, control));
     }
     // The Hi and Lo boxes label the value boxes beside them (which carry
@@ -459,14 +460,6 @@ QString CorvanDlg::SliderUnit(const QSlider* slider) const { return UnitAfter(*t
 // --- typed values and the wheel ---
 
 namespace {
-
-// Track bar positions in the unit the value box shows: hundredths for the
-// gear ratio.
-int Scale(const SliderRow& row) { return row.member == nullptr ? 100 : 1; }
-
-QString Formatted(const SliderRow& row, int position) {
-    return Scale(row) == 1 ? QString::number(position) : GearText(position / 100.0);
-}
 
 // Keys and focus of the value boxes; the wheel over track bars and combo boxes.
 class EditingEvents : public QObject {
@@ -550,8 +543,8 @@ void CorvanDlg::RetranslateValueBoxes() {
         auto* box = Item<QLineEdit>(row.edit);
         QString unit = UnitAfter(*this, box);
         if (!unit.isEmpty()) unit.prepend(QLatin1Char(' '));
-        box->setToolTip(LoadString(IDS_VALUE_RANGE).arg(Formatted(row, row.minimum) + unit,
-                                                        Formatted(row, row.maximum) + unit));
+        box->setToolTip(LoadString(IDS_VALUE_RANGE).arg(Formatted(row, row.minimum()) + unit,
+                                                        Formatted(row, row.maximum()) + unit));
     }
 }
 
@@ -566,7 +559,7 @@ bool CorvanDlg::CommitValueBox(QLineEdit* box, bool restoreRefused) {
     const double scaled = text.toDouble(&number) * Scale(*row);
     // The track bar's own step: a value between two positions takes the nearest.
     const long long position = number && std::isfinite(scaled) && std::fabs(scaled) < 1e9 ? std::llround(scaled) : -1;
-    if (!number || position < row->minimum || position > row->maximum) {
+    if (!number || position < row->minimum() || position > row->maximum()) {
         if (restoreRefused) RestoreValueBox(box);
         else box->selectAll();
         QToolTip::showText(box->mapToGlobal(QPoint(0, box->height())), box->toolTip(), box);
@@ -579,15 +572,14 @@ bool CorvanDlg::CommitValueBox(QLineEdit* box, bool restoreRefused) {
     }
     box->setModified(false);
     QToolTip::hideText();
-    OnHScroll();  // as a move of the track bar
+    ApplyEdit(m_doc.Set(row->setting, static_cast<int>(position)));  // as a move of the track bar
     return true;
 }
 
 void CorvanDlg::RestoreValueBox(QLineEdit* box) {
     const SliderRow* row = RowOfBox(box->objectName().mid(1).toInt());
     if (row == nullptr) return;
-    box->setText(row->member != nullptr ? QString::number(this->*row->member)
-                                        : GearText(m_gearRatio));
+    box->setText(Formatted(*row, m_doc.Value(row->setting)));
     box->setModified(false);
 }
 

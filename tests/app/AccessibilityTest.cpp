@@ -79,7 +79,7 @@ TEST_F(Accessibility, EveryControlIsNamedAndValuedAsTheWindowShowsIt) {
     image.SetGearRatio(813);
     Show(image);
     dlg().SetStatus(IDS_SET_LIMIT_POINT1);
-    dlg().UpdateData(false);
+    dlg().ShowDocument();
     for (Language language : {Language::Japanese, Language::English}) {
         ApplyLanguage(language);
         QCoreApplication::processEvents();

@@ -236,14 +236,14 @@ TEST_P(Adapter, ContinueOpensTheWindowAndTheStartFile) {
 // changes nothing.
 TEST_P(Adapter, ReadConnectsOnDemand) {
     CorvanDlg& dlg = WithoutAdapter();
-    const SettingsImage before = dlg.m_governor.m_workImage;
+    const SettingsImage before = dlg.m_doc.Image();
     Read();
     ASSERT_EQ(prompter_.shown.size(), 1u);
     EXPECT_EQ(Shown(0), LoadString(IDS_NO_ADAPTER));
     EXPECT_EQ(prompter_.shown[0].buttons, Prompter::Buttons::Ok);
     EXPECT_FALSE(prompter_.shown[0].details.isEmpty());
-    EXPECT_EQ(dlg.m_governor.m_workImage, before);
-    EXPECT_FALSE(dlg.m_readDone);
+    EXPECT_EQ(dlg.m_doc.Image(), before);
+    EXPECT_FALSE(dlg.GovernorKnown());
 
     prompter_.shown.clear();
     Plug();
@@ -273,9 +273,9 @@ TEST_P(Adapter, UnplugDuringAnOperationThenReconnect) {
         Read();
         ASSERT_EQ(prompter_.Texts(), std::vector<QString>{LoadString(IDS_READ_DONE)});
         prompter_.shown.clear();
-        dlg.m_governor.m_workImage.SetRpm1(2600);
-        dlg.ImageToControls();
-        const SettingsImage edited = dlg.m_governor.m_workImage;
+        // An edit kept nowhere (a read would ask first).
+        if (c.write) dlg.ApplyEdit(dlg.m_doc.Set(model::Setting::Rpm1, 2600));
+        const SettingsImage edited = dlg.m_doc.Image();
 
         // Pulled out at the first wait of the operation.
         AtFirstWait() = [this] { Unplug(); };
@@ -294,7 +294,7 @@ TEST_P(Adapter, UnplugDuringAnOperationThenReconnect) {
         EXPECT_EQ(dlg.m_linkState, CorvanDlg::LinkState::Unplugged);
         EXPECT_EQ(Status(), LoadString(IDS_STATUS_UNPLUGGED));
         EXPECT_FALSE(LinkOpen());
-        EXPECT_EQ(dlg.m_governor.m_workImage, edited) << "nothing of the window's is lost";
+        EXPECT_EQ(dlg.m_doc.Image(), edited) << "nothing of the window's is lost";
 
         prompter_.shown.clear();
         Plug();
@@ -315,7 +315,7 @@ TEST_P(Adapter, UnplugDuringCapture) {
     CorvanDlg& dlg = Connected();
     Read();
     prompter_.shown.clear();
-    const SettingsImage before = dlg.m_governor.m_workImage;
+    const SettingsImage before = dlg.m_doc.Image();
     dlg.m_limitInputCheck->click();
     ASSERT_TRUE(dlg.m_limitInput);
     ASSERT_TRUE(WaitUntil([] { return SimSbusFrameCount() >= 2; }));
@@ -332,7 +332,7 @@ TEST_P(Adapter, UnplugDuringCapture) {
     const std::size_t calls = SimLog().size();
     QTest::qWait(150);
     EXPECT_EQ(SimLog().size(), calls) << "nothing more goes to the adapter";
-    EXPECT_EQ(dlg.m_governor.m_workImage, before);
+    EXPECT_EQ(dlg.m_doc.Image(), before);
 
     prompter_.shown.clear();
     Plug();

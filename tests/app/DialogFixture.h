@@ -104,7 +104,8 @@ protected:
     }
 
     CorvanDlg& dlg() { return *dlg_; }
-    SettingsImage& work() { return dlg_->m_governor.m_workImage; }
+    // The settings the window holds: its document's.
+    const SettingsImage& work() { return dlg_->m_doc.Image(); }
     QString Text(int id) { return dlg_->Item<QLineEdit>(id)->text(); }
     QSlider* Slider(int id) { return dlg_->Item<QSlider>(id); }
     QAbstractButton* Button(int id) { return dlg_->Item<QAbstractButton>(id); }
@@ -127,13 +128,8 @@ protected:
         return done();
     }
 
-    // The working image set to `image`, shown as a read or a file open shows it.
-    void Show(const SettingsImage& image) {
-        work() = image;
-        dlg_->ImageToControls();
-        dlg_->UpdateSliders();
-        dlg_->UpdateLimitLabels();
-    }
+    // The settings replaced by `image` (as a take from elsewhere), shown.
+    void Show(const SettingsImage& image) { dlg_->ApplyEdit(dlg_->m_doc.Replace(image)); }
 
     static SettingsImage Defaults() {
         SettingsImage image;

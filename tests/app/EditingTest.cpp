@@ -315,7 +315,7 @@ TEST_F(Editing, LanguageSwitchKeepsPendingEdits) {
 }
 
 TEST_F(Editing, TitleShowsTheFileAndTheModifiedMark) {
-    EXPECT_EQ(dlg().windowTitle(), "Tavrin 1.0[*]");
+    EXPECT_EQ(dlg().windowTitle(), "Tavrin 1.0 - 新規[*]");
     EXPECT_FALSE(dlg().isWindowModified());
     Move(IDC_RPM1_SLIDER, 1800);
     EXPECT_TRUE(dlg().isWindowModified());

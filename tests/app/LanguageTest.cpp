@@ -177,7 +177,7 @@ protected:
 
 TEST_F(LanguageSwitch, MenuSwitchesTheWholeWindowAtOnceAndTheChoiceIsKept) {
     dlg().SetStatus(IDS_SET_LIMIT_POINT1);
-    dlg().UpdateData(false);
+    dlg().ShowDocument();
     EXPECT_TRUE(dlg().MenuCommand(ID_LANGUAGE_SYSTEM)->isChecked());
 
     Choose(ID_LANGUAGE_ENGLISH);
@@ -192,7 +192,7 @@ TEST_F(LanguageSwitch, MenuSwitchesTheWholeWindowAtOnceAndTheChoiceIsKept) {
     EXPECT_EQ(Text(IDC_LIMIT_HIGH_LABEL), "Hi");
     EXPECT_EQ(MenuTitles(), QStringList({"&File", "&Connection", "&Help"}));
     EXPECT_EQ(dlg().MenuCommand(ID_FILE_OPEN)->text(), "&Open...");
-    EXPECT_EQ(dlg().windowTitle(), "Tavrin 1.0[*]");
+    EXPECT_EQ(dlg().windowTitle(), "Tavrin 1.0 - New[*]");
     EXPECT_EQ(Label("label_53"), "Tavrin  Ver.1.0");
     EXPECT_TRUE(dlg().MenuCommand(ID_LANGUAGE_ENGLISH)->isChecked());
     EXPECT_FALSE(dlg().MenuCommand(ID_LANGUAGE_SYSTEM)->isChecked());

@@ -26,7 +26,7 @@ namespace {
 using Shell = DialogFixture;
 
 TEST_F(Shell, StartsWithWritingAndLimitInputDisabled) {
-    EXPECT_EQ(dlg().windowTitle(), "Tavrin 1.0[*]");  // no file, nothing modified
+    EXPECT_EQ(dlg().windowTitle(), "Tavrin 1.0 - 新規[*]");  // new: no file, no governor, nothing modified
     EXPECT_FALSE(dlg().isWindowModified());
     EXPECT_FALSE(Button(IDC_WRITE)->isEnabled());
     EXPECT_FALSE(Button(IDC_LIMIT_INPUT)->isEnabled());
@@ -38,12 +38,12 @@ TEST_F(Shell, StartsWithWritingAndLimitInputDisabled) {
     EXPECT_EQ(Text(IDC_LIMIT_HIGH_LABEL), "上");
     EXPECT_EQ(Text(IDC_LIMIT_LOW_LABEL), "下");
     EXPECT_EQ(Slider(IDC_SERVO_SLIDER)->value(), 1024);
-    // Nothing was read yet: every settings track bar at the lower end of its range.
-    EXPECT_EQ(Slider(IDC_RPM1_SLIDER)->value(), 700);
-    EXPECT_EQ(Slider(IDC_GEAR_RATIO_SLIDER)->value(), 100);
-    EXPECT_EQ(Text(IDC_GEAR_RATIO_EDIT), "0.00");
+    // Nothing was read yet: the factory settings, as Initialize sets them.
+    EXPECT_EQ(Slider(IDC_RPM1_SLIDER)->value(), 2000);
+    EXPECT_EQ(Slider(IDC_GEAR_RATIO_SLIDER)->value(), 800);
+    EXPECT_EQ(Text(IDC_GEAR_RATIO_EDIT), "8.00");
     EXPECT_EQ(Combo(IDC_SV1_CHANNEL)->currentText(), "1");
-    EXPECT_TRUE(Button(IDC_GOVERNOR_ENABLED)->isChecked());
+    EXPECT_TRUE(Button(IDC_GOVERNOR_DISABLED)->isChecked());
 }
 
 // The template is 599 x 444 dialog units of 6 x 13-pixel base units at 96
@@ -249,18 +249,18 @@ TEST_F(Shell, EscapeAndTheCloseBoxEndTheDialogAsCancel) {
 // The radio groups, their buttons in template order, with the member each sets.
 struct RadioGroupCase {
     std::vector<int> buttons;
-    int CorvanDlg::*member;
+    model::Setting member;
 };
 const RadioGroupCase kRadioGroups[] = {
-    {{IDC_GOVERNOR_ENABLED, IDC_GOVERNOR_DISABLED}, &CorvanDlg::m_governorOperation},
-    {{IDC_ONOFF_SWITCH_DISABLED, IDC_ONOFF_SWITCH_ENABLED}, &CorvanDlg::m_onOffSwitch},
-    {{IDC_DIGITAL_SERVO, IDC_ANALOG_SERVO}, &CorvanDlg::m_servoType},
-    {{IDC_RPM_DISPLAY_ROTOR, IDC_RPM_DISPLAY_ENGINE}, &CorvanDlg::m_rpmDisplayMode},
-    {{IDC_REV_LIMIT_MODE, IDC_GOVERNOR_MODE}, &CorvanDlg::m_workingMode},
-    {{IDC_THROTTLE_OPTIMIZE, IDC_THROTTLE_FIXED, IDC_THROTTLE_TXCURVE}, &CorvanDlg::m_throttleDataMode},
-    {{IDC_SBUS2_RPM_ACT, IDC_SBUS2_RPM_INH}, &CorvanDlg::m_sbus2RpmOut},
+    {{IDC_GOVERNOR_ENABLED, IDC_GOVERNOR_DISABLED}, model::Setting::GovernorOperation},
+    {{IDC_ONOFF_SWITCH_DISABLED, IDC_ONOFF_SWITCH_ENABLED}, model::Setting::OnOffSwitch},
+    {{IDC_DIGITAL_SERVO, IDC_ANALOG_SERVO}, model::Setting::ServoType},
+    {{IDC_RPM_DISPLAY_ROTOR, IDC_RPM_DISPLAY_ENGINE}, model::Setting::RpmDisplayMode},
+    {{IDC_REV_LIMIT_MODE, IDC_GOVERNOR_MODE}, model::Setting::WorkingMode},
+    {{IDC_THROTTLE_OPTIMIZE, IDC_THROTTLE_FIXED, IDC_THROTTLE_TXCURVE}, model::Setting::ThrottleDataMode},
+    {{IDC_SBUS2_RPM_ACT, IDC_SBUS2_RPM_INH}, model::Setting::Sbus2RpmOut},
     {{IDC_RESPONSE_MODERATE, IDC_RESPONSE_MIDDLE, IDC_RESPONSE_QUICK, IDC_RESPONSE_SILENT},
-     &CorvanDlg::m_controlResponse},
+     model::Setting::ControlResponse},
 };
 
 // The control Tab leaves for `group`'s: the nearest before it in the Tab order.
@@ -294,16 +294,16 @@ TEST_F(Shell, TabReachesEachRadioGroupOnItsSelectedButtonAndTheArrowsSelectWithi
         QTest::keyClick(group.back(), Qt::Key_Down);
         EXPECT_TRUE(group.front()->isChecked());
         EXPECT_EQ(QApplication::focusWidget(), group.front());
-        EXPECT_EQ(dlg().*c.member, 0);
+        EXPECT_EQ(dlg().m_doc.Value(c.member), 0);
         const SettingsImage first = work();
         QTest::keyClick(group.front(), Qt::Key_Right);
         EXPECT_TRUE(group[1]->isChecked());
-        EXPECT_EQ(dlg().*c.member, 1);
+        EXPECT_EQ(dlg().m_doc.Value(c.member), 1);
         EXPECT_NE(work(), first) << "the image holds the new selection";
         QTest::keyClick(group[1], Qt::Key_Up);
         QTest::keyClick(group.front(), Qt::Key_Left);
         EXPECT_TRUE(group.back()->isChecked());
-        EXPECT_EQ(dlg().*c.member, static_cast<int>(group.size()) - 1);
+        EXPECT_EQ(dlg().m_doc.Value(c.member), static_cast<int>(group.size()) - 1);
         EXPECT_EQ(QApplication::focusWidget(), group.back());
     }
 }

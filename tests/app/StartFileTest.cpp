@@ -183,7 +183,9 @@ protected:
 
 TEST_F(StartFileWindow, FileIsShownAndRemembered) {
     const QString path = folder_.filePath("start.edt");
+    // The factory settings but for RPM 1: nothing outside the window's ranges.
     QByteArray bytes(85, 0);
+    for (std::size_t i = 0; i < kFactoryDefaults.size(); ++i) bytes[static_cast<qsizetype>(i + 4)] = static_cast<char>(kFactoryDefaults[i]);
     bytes[32] = static_cast<char>(0x34);  // rpm1, little-endian: 0x0934 = 2356
     bytes[33] = static_cast<char>(0x09);
     QFile file(path);
@@ -193,7 +195,7 @@ TEST_F(StartFileWindow, FileIsShownAndRemembered) {
 
     RunWith(path, [&](CorvanDlg& dlg) {
         EXPECT_TRUE(prompter_.shown.empty());
-        EXPECT_EQ(dlg.m_governor.m_workImage.rpm1(), 2356);
+        EXPECT_EQ(dlg.m_doc.Image().rpm1(), 2356);
         EXPECT_EQ(dlg.Item<QLineEdit>(IDC_RPM1_EDIT)->text(), "2356");
         EXPECT_EQ(dlg.m_filePath, path);
         EXPECT_TRUE(dlg.isVisible());
@@ -203,7 +205,9 @@ TEST_F(StartFileWindow, FileIsShownAndRemembered) {
 // A name given relative to the working folder is saved where it was, also
 // after the working folder changed.
 TEST_F(StartFileWindow, RelativeNameIsSavedWhereItWasAfterAChangeOfFolder) {
+    // The factory settings but for RPM 1: nothing outside the window's ranges.
     QByteArray bytes(85, 0);
+    for (std::size_t i = 0; i < kFactoryDefaults.size(); ++i) bytes[static_cast<qsizetype>(i + 4)] = static_cast<char>(kFactoryDefaults[i]);
     QFile file(folder_.filePath("start.edt"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     ASSERT_EQ(file.write(bytes), 85);

@@ -37,7 +37,9 @@ TEST_F(ExitCheck, NothingAskedWhenTheGovernorHasEverything) {
         {"difference only in the head, checksum and byte 84",
          [this] {
              Read();
-             for (std::size_t i : {0, 1, 2, 3, 4, 5, 84}) work()[i] ^= 0x5A;
+             SettingsImage image = work();
+             for (std::size_t i : {0, 1, 2, 3, 4, 5, 84}) image[i] ^= 0x5A;
+             Show(image);
          }},
     };
     for (const Case& c : cases) {
@@ -58,23 +60,23 @@ TEST_F(ExitCheck, UnwrittenChangeAfterAReadOffersTheWrite) {
     Close();
     ASSERT_EQ(prompter_.Texts(), std::vector<QString>{LoadString(IDS_UNWRITTEN_QUESTION)});
     EXPECT_EQ(prompter_.shown[0].icon, Prompter::Icon::Question);
-    EXPECT_EQ(prompter_.shown[0].buttons, Prompter::Buttons::CancelYesNo);
+    EXPECT_EQ(prompter_.shown[0].buttons, Prompter::Buttons::KeepWrite);
     EXPECT_FALSE(Closed()) << "Cancel goes back to the window";
     EXPECT_TRUE(SimWrites().empty()) << "Cancel writes nothing";
     EXPECT_EQ(work().rpm1(), 2600);
 
     prompter_.shown.clear();
-    prompter_.answers = {Prompter::Answer::No};
+    prompter_.answers = {Prompter::Answer::Discard};
     Close();
     EXPECT_EQ(prompter_.Texts(), std::vector<QString>{LoadString(IDS_UNWRITTEN_QUESTION)});
     EXPECT_TRUE(Closed());
-    EXPECT_TRUE(SimWrites().empty()) << "No writes nothing";
+    EXPECT_TRUE(SimWrites().empty()) << "Discard writes nothing";
 
     OpenWindow();
     prompter_.shown.clear();
     Read();
     Move(IDC_RPM1_SLIDER, 2600);
-    prompter_.answers = {Prompter::Answer::Yes};
+    prompter_.answers = {Prompter::Answer::Write};
     dlg().MenuCommand(ID_APP_EXIT)->trigger();
     EXPECT_EQ(prompter_.Texts(), (std::vector<QString>{LoadString(IDS_UNWRITTEN_QUESTION), LoadString(IDS_WRITE_DONE)}));
     EXPECT_EQ(SimMemory()[32] | (SimMemory()[33] << 8), 2600);
@@ -82,9 +84,8 @@ TEST_F(ExitCheck, UnwrittenChangeAfterAReadOffersTheWrite) {
     EXPECT_EQ(dlg().result(), QDialog::Accepted);
 }
 
-// What the window shows but has not packed yet is a change too: the gain's
-// track bar (packed by a write) and a channel box's choice (packed by the next
-// change). Closing asks; a save keeps what the window shows.
+// Every edit is the document's at once: the gain's track bar and a channel
+// box's choice count at closing, and a save keeps them.
 TEST_F(ExitCheck, ShownButUnpackedValuesAreNotLost) {
     QTemporaryDir folder;
     struct Case {
@@ -157,7 +158,7 @@ TEST_F(ExitCheck, ValueBeingTypedIsNotLost) {
     box->setFocus();
     box->selectAll();
     QTest::keyClicks(box, "2600");
-    prompter_.answers = {Prompter::Answer::Yes};
+    prompter_.answers = {Prompter::Answer::Write};
     dlg().close();
     EXPECT_EQ(prompter_.Texts(), (std::vector<QString>{LoadString(IDS_UNWRITTEN_QUESTION), LoadString(IDS_WRITE_DONE)}));
     EXPECT_EQ(SimMemory()[32] | (SimMemory()[33] << 8), 2600);
@@ -191,7 +192,7 @@ TEST_F(ExitCheck, ChangeBeforeAnyReadAsksToSave) {
         if (c.fileChosen) prompter_.files.push_back({true, path, "kept.edt"});
         Close();
         ASSERT_EQ(prompter_.Texts(), std::vector<QString>{LoadString(IDS_UNSAVED_QUESTION)});
-        EXPECT_EQ(prompter_.shown[0].buttons, Prompter::Buttons::SaveDiscardCancel);
+        EXPECT_EQ(prompter_.shown[0].buttons, Prompter::Buttons::KeepSave);
         EXPECT_EQ(Closed(), c.closed);
         EXPECT_TRUE(SimWrites().empty());
         QFile file(path);
@@ -235,7 +236,7 @@ TEST_F(ExitCheck, CancelLeavesACaptureRunning) {
     const std::size_t frames = SimSbusFrameCount();
     EXPECT_TRUE(WaitUntil([frames] { return SimSbusFrameCount() > frames; })) << "the servo still follows";
 
-    prompter_.answers = {Prompter::Answer::No};
+    prompter_.answers = {Prompter::Answer::Discard};
     Close();
     EXPECT_TRUE(Closed());
     EXPECT_EQ(govsim_limit_mode(), 0);
@@ -259,16 +260,80 @@ TEST_F(ExitCheck, FailedWriteKeepsTheWindowOpenAndAsksAgain) {
     Read();
     Move(IDC_RPM1_SLIDER, 2600);
     govsim_set_fault(GOVSIM_FAULT_GOVERNOR_ABSENT, 1);
-    prompter_.answers = {Prompter::Answer::Yes};
+    prompter_.answers = {Prompter::Answer::Write};
     Close();
     EXPECT_EQ(prompter_.Texts(), (std::vector<QString>{LoadString(IDS_UNWRITTEN_QUESTION), LoadString(IDS_WRITE_ERROR)}));
     EXPECT_FALSE(Closed()) << "the settings are not lost";
     EXPECT_EQ(work().rpm1(), 2600);
 
     prompter_.shown.clear();
-    prompter_.answers = {Prompter::Answer::No};
+    prompter_.answers = {Prompter::Answer::Discard};
     Close();
     EXPECT_EQ(prompter_.Texts(), std::vector<QString>{LoadString(IDS_UNWRITTEN_QUESTION)});
+    EXPECT_TRUE(Closed());
+}
+
+// Both places behind (the file unsaved, the governor unwritten): the question
+// names both and offers what keeps each; only Discard loses the edits.
+TEST_F(ExitCheck, BothPlacesBehindAreNamedAndEachCanBeKept) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("heli-a.edt");
+    const struct {
+        const char* name;
+        std::vector<Prompter::Answer> answers;
+        bool closed;
+        int fileRpm2;      // in the file afterwards
+        int governorRpm2;  // on the governor afterwards
+    } cases[] = {
+        {"Cancel", {Prompter::Answer::Cancel}, false, 1500, 1500},
+        {"Discard", {Prompter::Answer::Discard}, true, 1500, 1500},
+        {"Save, then Discard", {Prompter::Answer::Save, Prompter::Answer::Discard}, true, 1777, 1500},
+        {"Write, then Save", {Prompter::Answer::Write, Prompter::Answer::Save}, true, 1777, 1777},
+        {"Save, then Cancel", {Prompter::Answer::Save, Prompter::Answer::Cancel}, false, 1777, 1500},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path);
+        OpenWindow();
+        prompter_.shown.clear();
+        Read();
+        prompter_.files = {{true, path, "heli-a.edt"}};
+        dlg().OnFileSaveAs();
+        Move(IDC_RPM2_SLIDER, 1777);
+        prompter_.shown.clear();
+        prompter_.answers.assign(c.answers.begin(), c.answers.end());
+        Close();
+        ASSERT_FALSE(prompter_.shown.empty());
+        EXPECT_EQ(prompter_.shown[0].buttons, Prompter::Buttons::KeepSaveWrite);
+        EXPECT_TRUE(prompter_.shown[0].text.contains("heli-a.edt")) << prompter_.shown[0].text.toStdString();
+        EXPECT_TRUE(prompter_.shown[0].text.contains(LoadString(IDS_UNKEPT_GOVERNOR).arg(0x1234)));
+        EXPECT_TRUE(prompter_.unexpectedQuestions.empty());
+        EXPECT_EQ(Closed(), c.closed);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        EXPECT_EQ(static_cast<std::uint8_t>(bytes[34]) | (static_cast<std::uint8_t>(bytes[35]) << 8), c.fileRpm2);
+        EXPECT_EQ(SimMemory()[34] | (SimMemory()[35] << 8), c.governorRpm2);
+        if (!c.closed) {
+            EXPECT_EQ(work().rpm2(), 1777) << "nothing lost";
+        }
+    }
+}
+
+// A channel chosen with the keys during a capture is the window's at once:
+// closing with Write sends it.
+TEST_F(ExitCheck, ChannelChosenDuringACaptureIsWrittenAtClosing) {
+    Read();
+    Click(IDC_LIMIT_INPUT);
+    ASSERT_TRUE(WaitUntil([] { return SimSbusFrameCount() >= 1; }));
+    Combo(IDC_SV1_CHANNEL)->setFocus();
+    QTest::keyClick(Combo(IDC_SV1_CHANNEL), Qt::Key_Down);
+    ASSERT_EQ(work().sv1Channel(), 1);
+    prompter_.shown.clear();
+    prompter_.answers = {Prompter::Answer::Write};
+    Close();
+    EXPECT_EQ(prompter_.Texts(), (std::vector<QString>{LoadString(IDS_UNWRITTEN_QUESTION), LoadString(IDS_WRITE_DONE)}));
+    EXPECT_EQ(SimMemory()[6], 1) << "SV1 as chosen";
     EXPECT_TRUE(Closed());
 }
 

@@ -55,7 +55,7 @@ TEST_P(ReadWrite, ReadShowsTheGovernorsSettings) {
     EXPECT_TRUE(Button(IDC_WRITE)->isEnabled());
     EXPECT_TRUE(Button(IDC_LIMIT_INPUT)->isEnabled());
     EXPECT_TRUE(dlg().MenuCommand(ID_CONNECT_WRITE)->isEnabled());
-    EXPECT_TRUE(dlg().m_readDone);
+    EXPECT_TRUE(dlg().GovernorKnown());
     EXPECT_EQ(work(), dlg().m_governor.m_deviceImage);
 
     EXPECT_EQ(RecordedSleeps::waits(), std::vector<unsigned long>{1500});
@@ -78,8 +78,10 @@ TEST_P(ReadWrite, MenuAndShortcutReachTheCommands) {
 TEST_P(ReadWrite, WriteSendsTheEditedSettingsAndVerifiesThem) {
     ReadOk();
     Move(IDC_RPM1_SLIDER, 2500);
-    Move(IDC_GOVERNOR_GAIN_SLIDER, 70);  // reaches the image with the write
-    work().SetSpare84(0x77);             // never comes back: not a difference
+    Move(IDC_GOVERNOR_GAIN_SLIDER, 70);
+    SettingsImage spare = work();
+    spare.SetSpare84(0x77);  // never comes back: not a difference
+    Show(spare);
 
     Key(Qt::Key_W, Qt::ControlModifier);
 
@@ -99,16 +101,49 @@ TEST_P(ReadWrite, WriteSendsTheEditedSettingsAndVerifiesThem) {
     EXPECT_EQ(FrameFlags(), flags) << "the verifying read-out follows the closing frame";
 }
 
-TEST_P(ReadWrite, WriteClampsGainAndResponseBeforeSending) {
-    ReadOk();
-    dlg().m_controlResponse = -1;
-    dlg().m_governorGain = 300;  // beyond what the track bar or its box take
-    dlg().UpdateData(false);     // no response button checked
-
-    Click(IDC_WRITE);
-    EXPECT_EQ(SimMemory()[60], 255);
-    EXPECT_EQ(SimMemory()[80] & 0x03, 0);
-    EXPECT_EQ(Messages(), std::vector<int>{IDS_WRITE_DONE});
+// A value no control can set goes to the governor only when the user says
+// so, unless the governor holds it already and the user did not touch it.
+TEST_P(ReadWrite, WriteAsksBeforeSendingValuesTheWindowCannotSet) {
+    const struct {
+        const char* what;
+        bool governorHoldsIt;
+        std::vector<Prompter::Answer> answers;
+        int rpm1After;  // on the governor
+    } cases[] = {
+        {"read back unchanged", true, {}, 5000},
+        {"opened, cancelled", false, {Prompter::Answer::Cancel}, 2000},
+        {"opened, no", false, {Prompter::Answer::No}, 2000},
+        {"opened, yes", false, {Prompter::Answer::Yes}, 5000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenWindow();
+        if (c.governorHoldsIt) {
+            SettingsImage memory;
+            govsim_get_memory(memory.data());
+            memory.SetRpm1(5000);
+            memory.SetChecksum(memory.ExpectedChecksum());
+            govsim_set_memory(memory.data());
+        }
+        ReadOk();
+        if (!c.governorHoldsIt) {
+            SettingsImage image = work();
+            image.SetRpm1(5000);
+            Show(image);
+        }
+        Move(IDC_RPM2_SLIDER, 1234);
+        prompter_.shown.clear();
+        prompter_.answers.assign(c.answers.begin(), c.answers.end());
+        Click(IDC_WRITE);
+        EXPECT_EQ(SimMemory()[32] | (SimMemory()[33] << 8), c.rpm1After);
+        EXPECT_TRUE(prompter_.unexpectedQuestions.empty());
+        if (!c.answers.empty()) {
+            ASSERT_FALSE(prompter_.shown.empty());
+            EXPECT_EQ(prompter_.shown[0].buttons, Prompter::Buttons::CancelYesNo);
+            EXPECT_TRUE(prompter_.shown[0].text.contains("5000")) << prompter_.shown[0].text.toStdString();
+            EXPECT_TRUE(prompter_.shown[0].text.contains("4000"));
+        }
+    }
 }
 
 // Every failure ends in one message chosen by its kind; nothing else changes.
@@ -157,7 +192,7 @@ TEST_P(ReadWrite, FailuresMapToTheirMessage) {
         EXPECT_EQ(prompter_.shown[0].icon, Prompter::Icon::Error);
         EXPECT_EQ(Text(IDC_RPM1_EDIT), rpmShown) << "controls not refreshed";
         EXPECT_EQ(work().rpm1(), workBefore.rpm1());
-        EXPECT_EQ(dlg().m_readDone, c.op == Op::Write);
+        EXPECT_EQ(dlg().GovernorKnown(), c.op == Op::Write);
         EXPECT_EQ(Button(IDC_WRITE)->isEnabled(), c.op == Op::Write);
         if (c.fault == GOVSIM_FAULT_MODEL_CODE) {
             EXPECT_EQ(dlg().m_governor.m_deviceImage.modelCode(), 0x8E) << "holds the foreign answer";

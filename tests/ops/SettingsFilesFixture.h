@@ -35,12 +35,17 @@ protected:
     }
     void Command(int id) { dlg().MenuCommand(id)->trigger(); }
 
-    // A working image with a recognisable head and tail.
+    // Settings with a recognisable head and tail, kept (as a copy opened
+    // from the backups is), so that replacing them asks nothing.
     void MarkHeadAndTail() {
-        work().SetSpare0(0x11);
-        work().SetDeviceId(0x2233);
-        work().SetSpare84(0x44);
-        work().SetRpm1(2345);
+        SettingsImage image = work();
+        image.SetSpare0(0x11);
+        image.SetDeviceId(0x2233);
+        image.SetSpare84(0x44);
+        image.SetRpm1(2345);
+        Show(image);
+        dlg().m_doc.OpenedFile("marked.edt", image, true);
+        dlg().ShowDocument();
     }
 
     QTemporaryDir folder_;

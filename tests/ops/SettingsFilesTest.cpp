@@ -7,32 +7,82 @@
 
 namespace {
 
-TEST_F(SettingsFiles, OpenTakesBytesFourTo83WhateverTheSize) {
-    for (int size : {0, 40, 85, 200}) {
-        SCOPED_TRACE(size);
+// A file of another size than 85 bytes is no settings file: taken only when
+// the user says so, by the same rule (bytes 4 to 83, zeros where it is short).
+TEST_F(SettingsFiles, OpenTakesBytesFourTo83AndAsksAboutAnotherSize) {
+    const struct {
+        int size;
+        Prompter::Answer answer;  // Ok: no question
+        bool opened;
+    } cases[] = {
+        {85, Prompter::Answer::Ok, true},     {0, Prompter::Answer::Cancel, false},
+        {0, Prompter::Answer::No, false},     {40, Prompter::Answer::Yes, true},
+        {200, Prompter::Answer::Cancel, false}, {200, Prompter::Answer::Yes, true},
+        {28000, Prompter::Answer::No, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.size << " bytes, answer " << static_cast<int>(c.answer));
         OpenWindow();
         MarkHeadAndTail();
         const SettingsImage before = work();
-        const QString path = PathOf(QStringLiteral("size%1.edt").arg(size));
-        WriteFile(path, Pattern(size));
+        const QString path = PathOf(QStringLiteral("size%1.edt").arg(c.size));
+        WriteFile(path, Pattern(c.size));
         Choose(path);
+        if (c.answer != Prompter::Answer::Ok) prompter_.answers = {c.answer};
 
         Key(Qt::Key_O, Qt::ControlModifier);
 
-        EXPECT_TRUE(prompter_.shown.empty());
+        EXPECT_TRUE(prompter_.unexpectedQuestions.empty());
+        // Beyond the question, only the warning of values no control can set.
+        for (std::size_t i = c.answer == Prompter::Answer::Ok ? 0 : 1; i < prompter_.shown.size(); ++i) {
+            EXPECT_TRUE(prompter_.shown[i].text.startsWith(LoadString(IDS_UNSHOWABLE_OPENED).arg(QFileInfo(path).fileName())));
+        }
+        if (c.answer != Prompter::Answer::Ok) {
+            ASSERT_GE(prompter_.shown.size(), 1u);
+            EXPECT_EQ(prompter_.shown[0].text,
+                      LoadString(IDS_FOREIGN_FILE).arg(QFileInfo(path).fileName()).arg(c.size));
+            EXPECT_EQ(prompter_.shown[0].buttons, Prompter::Buttons::CancelYesNo) << "Cancel the default";
+        }
         for (std::size_t i = 0; i < SettingsImage::kSize; ++i) {
             std::uint8_t expected = before[i];
-            if (i >= 4 && i <= 83) expected = static_cast<int>(i) < size ? static_cast<std::uint8_t>(i * 7 + 3) : 0;
+            if (c.opened && i >= 4 && i <= 83) {
+                expected = static_cast<int>(i) < c.size ? static_cast<std::uint8_t>(i * 7 + 3) : 0;
+            }
             ASSERT_EQ(work()[i], expected) << "byte " << i;
         }
-        EXPECT_EQ(dlg().m_filePath, path);
-        EXPECT_TRUE(dlg().m_hasFilePath);
-        EXPECT_EQ(Text(IDC_RPM1_EDIT), QString::number(work().rpm1())) << "the controls show the file";
+        EXPECT_EQ(dlg().m_hasFilePath, c.opened);
+        if (c.opened) {
+            EXPECT_EQ(dlg().m_filePath, path);
+        }
+        EXPECT_EQ(Text(IDC_RPM1_EDIT), QString::number(work().rpm1())) << "the controls show the document";
     }
-    ASSERT_EQ(prompter_.fileDialogs.size(), 4u);
-    EXPECT_EQ(prompter_.fileDialogs.back().initialName, "*.edt");
     EXPECT_EQ(prompter_.fileDialogs.back().defaultExtension, "edt");
     EXPECT_EQ(prompter_.fileDialogs.back().filter, "TMV-35 ファイル (*.edt)");
+}
+
+// An 85-byte file with values no control can set opens with a warning that
+// lists them, and they are marked.
+TEST_F(SettingsFiles, OpenWarnsOfValuesNoControlCanSet) {
+    SettingsImage image = Defaults();
+    image.SetRpm1(15325);
+    image.SetPoleNumber(199);
+    image.SetKillSwitchChannel(40);
+    const QString path = PathOf("odd.edt");
+    WriteFile(path, Bytes(image));
+    Choose(path);
+    Command(ID_FILE_OPEN);
+    ASSERT_EQ(prompter_.shown.size(), 1u);
+    const QString text = prompter_.shown[0].text;
+    EXPECT_EQ(prompter_.shown[0].icon, Prompter::Icon::Warning);
+    EXPECT_TRUE(text.startsWith(LoadString(IDS_UNSHOWABLE_OPENED).arg("odd.edt"))) << text.toStdString();
+    for (const char* part : {"15325", "700", "4000", "199", "24", "41"}) {
+        EXPECT_TRUE(text.contains(part)) << part;
+    }
+    EXPECT_EQ(work().rpm1(), 15325) << "opened as it is";
+    EXPECT_EQ(Text(IDC_RPM1_EDIT), "15325");
+    EXPECT_TRUE(dlg().Item<QLineEdit>(IDC_RPM1_EDIT)->property("unshowable").toBool());
+    EXPECT_TRUE(Combo(IDC_KILL_SWITCH_CHANNEL)->property("unshowable").toBool());
+    EXPECT_FALSE(dlg().Item<QLineEdit>(IDC_RPM2_EDIT)->property("unshowable").toBool());
 }
 
 TEST_F(SettingsFiles, OpenOfAMissingOrUnreadableFileChangesNothing) {
@@ -67,7 +117,7 @@ TEST_F(SettingsFiles, SaveWithoutACurrentFileAsksForOneThenReusesIt) {
     EXPECT_EQ(dlg().m_filePath, path);
     EXPECT_TRUE(prompter_.shown.empty());
 
-    work().SetRpm2(1111);
+    Move(IDC_RPM2_SLIDER, 1111);
     Command(ID_FILE_SAVE);
     EXPECT_EQ(prompter_.fileDialogs.size(), 1u) << "no dialog the second time";
     EXPECT_EQ(ReadFile(path), Bytes(work()));

@@ -139,6 +139,7 @@ TEST_F(SettingsSheet, ExportNeverWritesOverASettingsFile) {
     const QString open = PathOf("heli.settings");
     WriteFile(open, Bytes(work()));
     Choose(open);
+    prompter_.answers.push_back(Prompter::Answer::Discard);  // the new settings shown are kept nowhere
     Command(ID_FILE_OPEN);
     ASSERT_TRUE(dlg().m_hasFilePath);
     WriteFile(PathOf("other.edt"), Bytes(Defaults()));
@@ -226,8 +227,7 @@ TEST_F(SettingsSheet, TextExportHoldsEverySettingAsTheWindowShowsIt) {
             SCOPED_TRACE(file.toStdString());
             dlg().m_filePath = file;
             dlg().m_hasFilePath = !file.isEmpty();
-            dlg().m_fileImage = dlg().ShownImage();  // as saved there
-            dlg().m_hasFileImage = !file.isEmpty();
+            if (!file.isEmpty()) dlg().m_doc.SavedFile(file.toStdU16String());  // as saved there
             const QString path = PathOf("sheet.txt");
             QFile::remove(path);
             Export(path);

@@ -33,8 +33,11 @@ TEST_F(Binding, GearRatioRoundTripsForEveryValue) {
         Show(image);
         ASSERT_EQ(Slider(IDC_GEAR_RATIO_SLIDER)->value(), hundredths);
         ASSERT_EQ(Text(IDC_GEAR_RATIO_EDIT), QString::asprintf("%.2f", hundredths / 100.0));
-        dlg().ReadSliders();
-        dlg().ControlsToImage();
+        // What the box shows, typed again, is the same setting.
+        QLineEdit* box = dlg().Item<QLineEdit>(IDC_GEAR_RATIO_EDIT);
+        box->setText(box->text());
+        box->setModified(true);
+        ASSERT_TRUE(dlg().CommitValueBox(box, false));
         ASSERT_EQ(work().gearRatio(), hundredths);
     }
     image.SetGearRatio(113);
@@ -50,16 +53,43 @@ TEST_F(Binding, DeviceIdShowsAsOneNumber) {
     EXPECT_EQ(Text(IDC_DEVICE_ID), "258");
 }
 
-TEST_F(Binding, GainReachesTheImageOnlyByAPresetOrAWrite) {
-    Show(Defaults());
-    Move(IDC_GOVERNOR_GAIN_SLIDER, 70);
-    EXPECT_EQ(Text(IDC_GOVERNOR_GAIN_EDIT), "70");
-    EXPECT_EQ(work().governorGain(), 40) << "moving 1031 does not reach the image";
+// Every edit is the document's at once, and changes only its own setting.
+TEST_F(Binding, EachEditReachesTheDocumentAtOnceAndOnlyItsSetting) {
+    const SettingsImage start = Defaults();
+    const struct {
+        const char* what;
+        std::function<void()> edit;
+        std::size_t offset;
+        std::uint8_t stored;
+    } cases[] = {
+        {"gain drag", [this] { Move(IDC_GOVERNOR_GAIN_SLIDER, 70); }, 60, 70},
+        {"rpm drag", [this] { Move(IDC_RPM1_SLIDER, 2500); }, 32, 2500 & 0xFF},
+        {"pole key", [this] { Slider(IDC_POLE_NUMBER_SLIDER)->setFocus();
+                                      QTest::keyClick(Slider(IDC_POLE_NUMBER_SLIDER), Qt::Key_Right); }, 50, 3},
+        {"SV1 choice", [this] { Combo(IDC_SV1_CHANNEL)->setCurrentIndex(16);
+                                        emit Combo(IDC_SV1_CHANNEL)->activated(16); }, 6, 16},
+        {"SV4 key", [this] { Combo(IDC_SV4_CHANNEL)->setFocus();
+                                     QTest::keyClick(Combo(IDC_SV4_CHANNEL), Qt::Key_Down); }, 9, 4},
+        {"slot choice", [this] { Combo(IDC_SBUS2_RPM_SLOT)->setCurrentIndex(30);
+                                         emit Combo(IDC_SBUS2_RPM_SLOT)->activated(30); }, 49, 31},
+        {"kill switch", [this] { Combo(IDC_KILL_SWITCH_CHANNEL)->setCurrentIndex(9);
+                                         emit Combo(IDC_KILL_SWITCH_CHANNEL)->activated(9); }, 10, 9},
+        {"radio", [this] { Click(IDC_GOVERNOR_ENABLED); }, 78, 0x80},
+        {"preset", [this] { Click(IDC_RESPONSE_QUICK); }, 60, 60},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Show(start);
+        c.edit();
+        EXPECT_EQ(work()[c.offset], c.stored);
+        for (std::size_t i = 0; i < SettingsImage::kSize; ++i) {
+            if (i == c.offset || i == c.offset + 1 || (std::string(c.what) == "preset" && i == 80)) continue;
+            EXPECT_EQ(work()[i], start[i]) << "byte " << i;
+        }
+    }
+}
 
-    Click(IDC_RPM_DISPLAY_ENGINE);
-    EXPECT_EQ(Text(IDC_GOVERNOR_GAIN_EDIT), "40") << "a radio click puts the image's gain back";
-    EXPECT_EQ(Slider(IDC_GOVERNOR_GAIN_SLIDER)->value(), 40);
-
+TEST_F(Binding, PresetsSetResponseAndGainAndKeepTheOtherBits) {
     SettingsImage allBits = Defaults();
     allBits[80] = 0xFC;  // every other bit of byte 80 set
     Show(allBits);
@@ -69,59 +99,12 @@ TEST_F(Binding, GainReachesTheImageOnlyByAPresetOrAWrite) {
     EXPECT_EQ(work()[80], 0xFE) << "the other bits are kept";
     EXPECT_EQ(Slider(IDC_GOVERNOR_GAIN_SLIDER)->value(), 60);
     EXPECT_EQ(Text(IDC_GOVERNOR_GAIN_EDIT), "60");
-
     const std::pair<int, std::pair<int, int>> presets[] = {
         {IDC_RESPONSE_MODERATE, {0, 30}}, {IDC_RESPONSE_MIDDLE, {1, 40}}, {IDC_RESPONSE_SILENT, {3, 10}}};
     for (const auto& [id, preset] : presets) {
         Click(id);
         EXPECT_EQ(work().controlResponse(), preset.first) << id;
         EXPECT_EQ(work().governorGain(), preset.second) << id;
-    }
-}
-
-TEST_F(Binding, ChannelCombosWaitForTheNextPack) {
-    Show(Defaults());
-    QComboBox* sv1 = Combo(IDC_SV1_CHANNEL);
-    sv1->setCurrentIndex(16);  // "DG1", as the user picks it
-    emit sv1->activated(16);
-    EXPECT_EQ(work().sv1Channel(), 0) << "no handler: not yet in the image";
-
-    QComboBox* kill = Combo(IDC_KILL_SWITCH_CHANNEL);
-    kill->setCurrentIndex(9);
-    emit kill->activated(9);
-    EXPECT_EQ(work().killSwitchChannel(), 9) << "1003 packs at once";
-    EXPECT_EQ(work().sv1Channel(), 16) << "and takes the waiting choice with it";
-}
-
-// A choice waiting in a channel combo is stored by the next track-bar
-// action, whichever combo and whichever action, and the combo keeps showing it.
-TEST_F(Binding, TrackBarActionStoresTheWaitingComboChoice) {
-    const struct {
-        int combo;
-        int index;
-        std::size_t offset;
-        std::uint8_t stored;
-    } combos[] = {
-        {IDC_SV1_CHANNEL, 16, 6, 16},  {IDC_SV2_CHANNEL, 17, 7, 17}, {IDC_SV3_CHANNEL, 5, 8, 5},
-        {IDC_SV4_CHANNEL, 15, 9, 15},  {IDC_SBUS2_RPM_SLOT, 30, 49, 31},
-    };
-    const std::function<void()> actions[] = {
-        [&] { Move(IDC_RPM1_SLIDER, 2500); },                 // a drag
-        [&] { Slider(IDC_POLE_NUMBER_SLIDER)->setFocus();  // a key at the end of the range (2)
-              QTest::keyClick(Slider(IDC_POLE_NUMBER_SLIDER), Qt::Key_Left); },
-    };
-    for (const auto& c : combos) {
-        for (std::size_t a = 0; a < std::size(actions); ++a) {
-            SCOPED_TRACE(testing::Message() << "combo " << c.combo << ", action " << a);
-            Show(Defaults());
-            ASSERT_NE(work()[c.offset], c.stored);
-            QComboBox* combo = Combo(c.combo);
-            combo->setCurrentIndex(c.index);  // as the user picks it
-            emit combo->activated(c.index);
-            actions[a]();
-            EXPECT_EQ(work()[c.offset], c.stored);
-            EXPECT_EQ(combo->currentIndex(), c.index) << "the combo keeps the choice";
-        }
     }
 }
 
@@ -148,31 +131,40 @@ QRect SubControl(QSlider* slider, QStyle::SubControl part) {
     return slider->style()->subControlRect(QStyle::CC_Slider, &option, part, slider);
 }
 
-// Every track-bar action runs the handling, also when the position stays:
-// a value outside the range is brought to the range's end.
-TEST_F(Binding, ActionThatLeavesThePositionStillNotifies) {
+// A value beyond the track bar's range stays as it is until the user moves
+// that track bar to another position: an action that leaves the thumb where
+// it is changes nothing.
+TEST_F(Binding, ValueBeyondTheRangeStaysUntilTheUserMovesThatTrackBar) {
     QSlider* rpm1 = Slider(IDC_RPM1_SLIDER);
-    const std::function<void()> actions[] = {
-        [&] { QTest::keyClick(rpm1, Qt::Key_Right); },
-        [&] { QTest::keyClick(rpm1, Qt::Key_End); },
-        [&] { rpm1->triggerAction(QAbstractSlider::SliderPageStepAdd); },
-        [&] {  // in the channel, left of the thumb
-            const QRect groove = SubControl(rpm1, QStyle::SC_SliderGroove);
-            ClickAt(rpm1, QPoint(groove.left() + groove.width() / 4, groove.center().y()));
-        },
-        [&] { ClickAt(rpm1, SubControl(rpm1, QStyle::SC_SliderHandle).center()); },  // the thumb
+    const struct {
+        const char* what;
+        std::function<void()> action;
+        int rpm1;  // 0: the position taken
+    } cases[] = {
+        {"Right", [&] { QTest::keyClick(rpm1, Qt::Key_Right); }, 5000},
+        {"End", [&] { QTest::keyClick(rpm1, Qt::Key_End); }, 5000},
+        {"page up", [&] { rpm1->triggerAction(QAbstractSlider::SliderPageStepAdd); }, 5000},
+        {"thumb", [&] { ClickAt(rpm1, SubControl(rpm1, QStyle::SC_SliderHandle).center()); }, 5000},
+        {"channel", [&] {
+             const QRect groove = SubControl(rpm1, QStyle::SC_SliderGroove);
+             ClickAt(rpm1, QPoint(groove.left() + groove.width() / 4, groove.center().y()));
+         }, 0},
+        {"Left", [&] { QTest::keyClick(rpm1, Qt::Key_Left); }, 3999},
+        {"other setting", [&] { Move(IDC_RPM2_SLIDER, 1200); }, 5000},
+        {"limit input", [&] { Click(IDC_GOVERNOR_DISABLED); Click(IDC_GOVERNOR_ENABLED); }, 5000},
     };
-    for (std::size_t a = 0; a < std::size(actions); ++a) {
-        SCOPED_TRACE(a);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         SettingsImage image = Defaults();
         image.SetRpm1(5000);
         Show(image);
         ASSERT_EQ(rpm1->value(), 4000);
         rpm1->setFocus();
-        actions[a]();
-        EXPECT_EQ(work().rpm1(), rpm1->value()) << "the position, stored";
-        EXPECT_LE(work().rpm1(), 4000);
-        EXPECT_EQ(Text(IDC_RPM1_EDIT), QString::number(rpm1->value()));
+        c.action();
+        const int expected = c.rpm1 != 0 ? c.rpm1 : rpm1->value();
+        EXPECT_EQ(work().rpm1(), expected);
+        EXPECT_EQ(Text(IDC_RPM1_EDIT), QString::number(expected));
+        EXPECT_EQ(dlg().Item<QLineEdit>(IDC_RPM1_EDIT)->property("unshowable").toBool(), expected > 4000);
     }
 }
 
@@ -188,7 +180,7 @@ TEST_F(Binding, PageStepIsAFifthOfTheRangeAndALineIsOne) {
     }
 }
 
-TEST_F(Binding, ValuesOutsideTheControlsShowAndPackBack) {
+TEST_F(Binding, ValuesOutsideTheControlsShowMarkedAndStay) {
     SettingsImage image = Defaults();
     image.SetSv2Channel(18);
     image.SetSbus2RpmSlot(0);
@@ -196,25 +188,32 @@ TEST_F(Binding, ValuesOutsideTheControlsShowAndPackBack) {
     image.SetRpm1(5000);
     Show(image);
     EXPECT_EQ(Combo(IDC_SV2_CHANNEL)->currentIndex(), -1);
+    EXPECT_TRUE(Combo(IDC_SV2_CHANNEL)->property("unshowable").toBool());
     EXPECT_EQ(Combo(IDC_SBUS2_RPM_SLOT)->currentIndex(), -1);
     for (int id : {IDC_THROTTLE_OPTIMIZE, IDC_THROTTLE_FIXED, IDC_THROTTLE_TXCURVE}) {
         EXPECT_FALSE(Button(id)->isChecked()) << id;
+        EXPECT_TRUE(Button(id)->property("unshowable").toBool()) << id;
     }
     EXPECT_EQ(Text(IDC_RPM1_EDIT), "5000");
     EXPECT_EQ(Slider(IDC_RPM1_SLIDER)->value(), 4000);
+    EXPECT_FALSE(Combo(IDC_SV1_CHANNEL)->property("unshowable").toBool());
 
-    dlg().ControlsToImage();
-    EXPECT_EQ(work().sv2Channel(), 0);
-    EXPECT_EQ(work().sbus2RpmSlot(), 1);
-    EXPECT_EQ(work().throttleDataMode(), 3);
-    EXPECT_EQ(work().rpm1(), 5000) << "the member keeps its value until a slider is read";
-
-    image.SetSbus2RpmSlot(32);
-    Show(image);
-    EXPECT_EQ(Combo(IDC_SBUS2_RPM_SLOT)->currentIndex(), -1);
+    // Other edits leave them exactly as they are.
     Move(IDC_RPM2_SLIDER, 1200);
-    EXPECT_EQ(work().rpm1(), 4000) << "the next slider move takes the end of the range";
-    EXPECT_EQ(work().sbus2RpmSlot(), 1);
+    Combo(IDC_SV1_CHANNEL)->setCurrentIndex(3);
+    emit Combo(IDC_SV1_CHANNEL)->activated(3);
+    Click(IDC_RESPONSE_QUICK);
+    SettingsImage expected = image;
+    expected.SetRpm2(1200);
+    expected.SetSv1Channel(3);
+    expected.SetControlResponse(2);
+    expected.SetGovernorGain(60);
+    EXPECT_EQ(work(), expected);
+
+    // The user's own choice replaces one, and its mark goes.
+    Click(IDC_THROTTLE_FIXED);
+    EXPECT_EQ(work().throttleDataMode(), 1);
+    EXPECT_FALSE(Button(IDC_THROTTLE_FIXED)->property("unshowable").toBool());
 }
 
 TEST_F(Binding, InvertedChoicesAndHiddenBitsRoundTrip) {
@@ -231,8 +230,7 @@ TEST_F(Binding, InvertedChoicesAndHiddenBitsRoundTrip) {
     EXPECT_TRUE(Button(IDC_REV_LIMIT_MODE)->isChecked());
     EXPECT_TRUE(Button(IDC_RPM_DISPLAY_ROTOR)->isChecked());
     EXPECT_TRUE(Button(IDC_SBUS2_RPM_ACT)->isChecked());
-    dlg().ControlsToImage();
-    EXPECT_EQ(work(), image) << "showing and packing an image changes nothing";
+    EXPECT_EQ(work(), image) << "showing an image changes nothing";
 
     Click(IDC_GOVERNOR_DISABLED);
     EXPECT_EQ(work()[78], 0x7F);
@@ -241,21 +239,32 @@ TEST_F(Binding, InvertedChoicesAndHiddenBitsRoundTrip) {
 }
 
 TEST_F(Binding, InitializeAsksAndKeepsTheId) {
-    SettingsImage image;
-    image.SetDeviceId(0x1234);
-    image.SetRpm1(3333);
-    image.SetSpare84(0x42);
-    Show(image);
-
+    // Fresh settings: only whether to initialize is asked.
+    Move(IDC_RPM1_SLIDER, 3333);
+    dlg().m_doc.SavedFile("x.edt");  // as if saved: kept
     prompter_.answers = {Prompter::Answer::No};
     dlg().MenuCommand(ID_FILE_INITIALIZE)->trigger();
     ASSERT_EQ(prompter_.shown.size(), 1u);
     EXPECT_EQ(prompter_.shown[0].text, LoadString(IDS_INITIALIZE_QUESTION));
     EXPECT_EQ(prompter_.shown[0].icon, Prompter::Icon::Question);
     EXPECT_EQ(prompter_.shown[0].buttons, Prompter::Buttons::YesNo);
+    EXPECT_EQ(work().rpm1(), 3333);
+
+    // Settings kept nowhere: Save, Discard or Cancel; Cancel keeps them.
+    SettingsImage image;
+    image.SetDeviceId(0x1234);
+    image.SetRpm1(3333);
+    image.SetSpare84(0x42);
+    Show(image);
+    prompter_.shown.clear();
+    prompter_.answers = {Prompter::Answer::Cancel};
+    dlg().MenuCommand(ID_FILE_INITIALIZE)->trigger();
+    ASSERT_EQ(prompter_.shown.size(), 1u);
+    EXPECT_EQ(prompter_.shown[0].buttons, Prompter::Buttons::KeepSave);
+    EXPECT_TRUE(prompter_.shown[0].text.contains(LoadString(IDS_UNKEPT_REPLACE)));
     EXPECT_EQ(work(), image);
 
-    prompter_.answers = {Prompter::Answer::Yes};
+    prompter_.answers = {Prompter::Answer::Discard};
     dlg().MenuCommand(ID_FILE_INITIALIZE)->trigger();
     EXPECT_EQ(work().deviceId(), 0x1234);
     EXPECT_EQ(work().spare84(), 0x42);
@@ -275,24 +284,24 @@ TEST_F(Binding, InitializeAsksAndKeepsTheId) {
     EXPECT_EQ(Text(IDC_LIMIT_LOW_DISPLAY), "100");
 }
 
-TEST_F(Binding, FirstSliderMoveAfterStartPacksTheLowerEnds) {
-    Move(IDC_RPM1_SLIDER, 1500);
-    EXPECT_EQ(work().rpm1(), 1500);
-    EXPECT_EQ(work().rpm2(), 700);
-    EXPECT_EQ(work().rpm3(), 700);
-    EXPECT_EQ(work().gearRatio(), 100);
-    EXPECT_EQ(work().poleNumber(), 2);
-    EXPECT_EQ(work().lowLimitIdleUp(), 10);
-    EXPECT_EQ(work().governorOnRpm(), 50);
-    EXPECT_EQ(work().rpmUpDelay(), 2);
-    EXPECT_EQ(work().sv1Channel(), 0);
-    EXPECT_EQ(work().sbus2RpmSlot(), 1);
-    // Index 0 of every radio group: the inverted bits set.
-    EXPECT_EQ(work()[78], 0x80 | 0x40 | 0x08 | 0x01);
-    EXPECT_EQ(work()[79], 0x01);
-    EXPECT_EQ(work()[80], 0x20 | 0x10 | 0x08);
-    EXPECT_EQ(work().governorGain(), 0) << "not packed";
-    EXPECT_EQ(work().deviceId(), 0);
+// Without an adapter or a file the window holds the factory settings, new:
+// typing one value changes nothing else.
+TEST_F(Binding, TheWindowStartsFromTheFactorySettingsAsNew) {
+    EXPECT_TRUE(work().SameSettings(Defaults()));
+    EXPECT_TRUE(dlg().m_doc.IsNew());
+    EXPECT_TRUE(dlg().windowTitle().contains(LoadString(IDS_TITLE_NEW)));
+    EXPECT_FALSE(dlg().isWindowModified());
+    QLineEdit* box = dlg().Item<QLineEdit>(IDC_RPM2_EDIT);
+    box->setText("1777");
+    box->setModified(true);
+    ASSERT_TRUE(dlg().CommitValueBox(box, false));
+    SettingsImage expected = Defaults();
+    expected.SetRpm2(1777);
+    EXPECT_EQ(work(), expected);
+    EXPECT_TRUE(dlg().isWindowModified());
+    for (const model::Unshowable& u : model::UnshowableValues(Defaults())) {
+        ADD_FAILURE() << "factory value outside the window: setting " << static_cast<int>(u.setting);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,509 @@
+// The whole window against the simulated governor, driven by random sequences
+// of what a user does. After every step: the controls show the document, the
+// modified mark says whether it differs from its file, the governor changes
+// only by a write the user asked for and then holds what the window showed,
+// no file changes but the one saved to (never a copy of the governor), and no
+// edit kept nowhere is replaced without the user choosing Discard.
+// TAVRIN_WINDOW_RUNS sets how many sequences (scripts/fuzz runs more).
+#include <gtest/gtest.h>
+#include <rapidcheck.h>
+#include <rapidcheck/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QWheelEvent>
+#include <cstdlib>
+#include <map>
+#include <ostream>
+
+#include "app/DialogFixture.h"
+#include "app/Language.h"
+#include "settings/SettingRows.h"
+#include "settings/SettingValues.h"
+
+namespace {
+
+enum Kind {
+    kDrag,
+    kKey,
+    kWheelFocused,
+    kWheelUnfocused,
+    kType,
+    kCombo,
+    kRadio,
+    kPreset,
+    kInitialize,
+    kRead,
+    kWrite,
+    kOpen,
+    kSave,
+    kSaveAs,
+    kOpenBackup,
+    kLanguage,
+    kUnplug,
+    kAnotherGovernor,
+    kClose,
+    kKinds
+};
+const char* const kKindNames[] = {"drag",
+                                  "key",
+                                  "wheel with focus",
+                                  "wheel without focus",
+                                  "type",
+                                  "combo",
+                                  "radio",
+                                  "preset",
+                                  "initialize",
+                                  "read",
+                                  "write",
+                                  "open",
+                                  "save",
+                                  "save as",
+                                  "open backup",
+                                  "language",
+                                  "unplug",
+                                  "another governor",
+                                  "close"};
+
+struct Action {
+    Action() = default;
+    Action(int kind_, int a_, int b_, std::vector<int> answers_)
+        : kind(kind_), a(a_), b(b_), answers(std::move(answers_)) {}
+    int kind = 0;
+    int a = 0;
+    int b = 0;
+    std::vector<int> answers;  // the n-th button offered, question by question
+};
+
+std::ostream& operator<<(std::ostream& os, const Action& action) {
+    os << kKindNames[action.kind] << "(" << action.a << ", " << action.b << "; answers";
+    for (int n : action.answers)
+        os << " " << n;
+    return os << ")";
+}
+
+// The buttons a question offers, in a fixed order.
+std::vector<Prompter::Answer> Offered(Prompter::Buttons buttons) {
+    using A = Prompter::Answer;
+    switch (buttons) {
+        case Prompter::Buttons::Ok:
+            return {A::Ok};
+        case Prompter::Buttons::YesNo:
+            return {A::Yes, A::No};
+        case Prompter::Buttons::CancelYesNo:
+            return {A::Cancel, A::Yes, A::No};
+        case Prompter::Buttons::SaveDiscardCancel:
+            return {A::Save, A::Discard, A::Cancel};
+        case Prompter::Buttons::RetryContinueExit:
+            return {A::Continue};
+        case Prompter::Buttons::KeepSave:
+            return {A::Save, A::Discard, A::Cancel};
+        case Prompter::Buttons::KeepWrite:
+            return {A::Write, A::Discard, A::Cancel};
+        case Prompter::Buttons::KeepSaveWrite:
+            return {A::Save, A::Write, A::Discard, A::Cancel};
+    }
+    return {A::Ok};
+}
+
+// Answers each question with the button the action chose.
+class ChoosingPrompter : public ScriptedPrompter {
+public:
+    Answer MessageBox(QWidget* owner, const QString& text, Icon icon, Buttons buttons,
+                      const QString& details) override {
+        const std::vector<Answer> offered = Offered(buttons);
+        const int n = choices.empty() ? 0 : choices[next++ % choices.size()];
+        const Answer answer = offered[static_cast<std::size_t>(n) % offered.size()];
+        answers = {answer};
+        ScriptedPrompter::MessageBox(owner, text, icon, buttons, details);
+        given.push_back(answer);
+        return answer;
+    }
+    std::vector<int> choices;
+    std::size_t next = 0;
+    std::vector<Answer> given;
+};
+
+struct SliderCase {
+    int slider;
+    int box;
+    model::Setting setting;
+};
+const SliderCase kSliders[] = {
+    {IDC_RPM1_SLIDER, IDC_RPM1_EDIT, model::Setting::Rpm1},
+    {IDC_RPM2_SLIDER, IDC_RPM2_EDIT, model::Setting::Rpm2},
+    {IDC_GEAR_RATIO_SLIDER, IDC_GEAR_RATIO_EDIT, model::Setting::GearRatio},
+    {IDC_POLE_NUMBER_SLIDER, IDC_POLE_NUMBER_EDIT, model::Setting::PoleNumber},
+    {IDC_GOVERNOR_GAIN_SLIDER, IDC_GOVERNOR_GAIN_EDIT, model::Setting::GovernorGain},
+    {IDC_LOW_LIMIT_IDLEUP_SLIDER, IDC_LOW_LIMIT_IDLEUP_EDIT, model::Setting::LowLimitIdleUp},
+    {IDC_START_DELAY_SLIDER, IDC_START_DELAY_EDIT, model::Setting::StartDelay},
+};
+const std::pair<int, model::Setting> kCombos[] = {
+    {IDC_SV1_CHANNEL, model::Setting::Sv1Channel},
+    {IDC_SV4_CHANNEL, model::Setting::Sv4Channel},
+    {IDC_KILL_SWITCH_CHANNEL, model::Setting::KillSwitchChannel},
+    {IDC_SBUS2_RPM_SLOT, model::Setting::Sbus2RpmSlot},
+};
+const std::pair<std::vector<int>, model::Setting> kRadios[] = {
+    {{IDC_GOVERNOR_ENABLED, IDC_GOVERNOR_DISABLED}, model::Setting::GovernorOperation},
+    {{IDC_THROTTLE_OPTIMIZE, IDC_THROTTLE_FIXED, IDC_THROTTLE_TXCURVE},
+     model::Setting::ThrottleDataMode},
+    {{IDC_SBUS2_RPM_ACT, IDC_SBUS2_RPM_INH}, model::Setting::Sbus2RpmOut},
+    {{IDC_RESPONSE_MODERATE, IDC_RESPONSE_MIDDLE, IDC_RESPONSE_QUICK, IDC_RESPONSE_SILENT},
+     model::Setting::ControlResponse},
+};
+
+using Files = std::map<QString, QByteArray>;
+
+class WindowProperty : public DialogFixture {
+protected:
+    void Run(const std::vector<Action>& actions) {
+        OpenWindow();
+        prompter_.choices.clear();
+        QDir(CorvanDlg::BackupFolder()).removeRecursively();
+        folder_ = std::make_unique<QTemporaryDir>();
+        MakeFiles();
+        for (const Action& action : actions)
+            Step(action);
+        ApplyLanguage(Language::Japanese);
+    }
+
+    QString Path(const char* name) const { return folder_->filePath(QString::fromLatin1(name)); }
+
+    static QByteArray Bytes(const SettingsImage& image) {
+        return QByteArray(reinterpret_cast<const char*>(image.data()), SettingsImage::kSize);
+    }
+
+    void MakeFiles() {
+        SettingsImage good = Defaults();
+        good.SetRpm1(2500);
+        SettingsImage odd = Defaults();
+        odd.SetRpm1(5000);
+        odd.SetKillSwitchChannel(40);
+        Write(Path("good.edt"), Bytes(good));
+        Write(Path("odd.edt"), Bytes(odd));
+        Write(Path("short.edt"), QByteArray(40, '\x05'));
+        Write(Path("empty.edt"), QByteArray());
+        Write(Path("long.pdf"), QByteArray(300, '\x41'));
+    }
+    static void Write(const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        RC_ASSERT(file.open(QIODevice::WriteOnly));
+        RC_ASSERT(file.write(bytes) == bytes.size());
+    }
+
+    Files Snapshot() const {
+        Files files;
+        for (const QString& dir : {folder_->path(), CorvanDlg::BackupFolder()}) {
+            QDirIterator it(dir, QDir::Files);
+            while (it.hasNext()) {
+                const QString path = it.next();
+                QFile file(path);
+                if (file.open(QIODevice::ReadOnly))
+                    files[QFileInfo(path).absoluteFilePath()] = file.readAll();
+            }
+        }
+        return files;
+    }
+
+    static SettingsImage Governor() {
+        SettingsImage image;
+        govsim_get_memory(image.data());
+        return image;
+    }
+
+    void Choose(const QString& path) {
+        prompter_.files.push_back({true, path, QFileInfo(path).fileName()});
+    }
+
+    void Wheel(QWidget* control) {
+        const QPointF at(control->width() / 2.0, control->height() / 2.0);
+        QWheelEvent wheel(at, control->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(control, &wheel);
+    }
+
+    QWidget* WheelTarget(const Action& action) {
+        const int n = action.a % (static_cast<int>(std::size(kSliders)) +
+                                  static_cast<int>(std::size(kCombos)));
+        if (n < static_cast<int>(std::size(kSliders)))
+            return Slider(kSliders[n].slider);
+        return Combo(kCombos[n - static_cast<int>(std::size(kSliders))].first);
+    }
+
+    // Runs one action; true when it asked to write (or confirmed a write).
+    void Do(const Action& action) {
+        const SliderCase& slider =
+            kSliders[static_cast<std::size_t>(action.a) % std::size(kSliders)];
+        switch (action.kind) {
+            case kDrag: {
+                QSlider* bar = Slider(slider.slider);
+                Move(slider.slider,
+                     bar->minimum() + action.b % (bar->maximum() - bar->minimum() + 1));
+                break;
+            }
+            case kKey: {
+                const Qt::Key keys[] = {Qt::Key_Left,     Qt::Key_Right, Qt::Key_PageUp,
+                                        Qt::Key_PageDown, Qt::Key_Home,  Qt::Key_End};
+                Slider(slider.slider)->setFocus();
+                QTest::keyClick(Slider(slider.slider), keys[action.b % 6]);
+                break;
+            }
+            case kWheelFocused:
+                WheelTarget(action)->setFocus();
+                Wheel(WheelTarget(action));
+                break;
+            case kWheelUnfocused: {
+                QWidget* target = WheelTarget(action);
+                Button(IDC_READ)->setFocus();
+                const SettingsImage before = work();
+                Wheel(target);
+                RC_ASSERT(work() == before);  // a control without the focus never takes the wheel
+                break;
+            }
+            case kType: {
+                auto* box = dlg().Item<QLineEdit>(slider.box);
+                box->setFocus();
+                box->selectAll();
+                const model::SettingRange range = model::RangeOf(slider.setting);
+                const int value =
+                    range.minimum - 50 + action.b % (range.maximum - range.minimum + 100);
+                const QString text = slider.setting == model::Setting::GearRatio
+                                         ? GearText(value / 100.0)
+                                         : QString::number(value);
+                QTest::keyClicks(box, text);
+                QTest::keyClick(box, Qt::Key_Return);
+                if (box->isModified())
+                    QTest::keyClick(box, Qt::Key_Escape);  // refused: back to the document
+                break;
+            }
+            case kCombo: {
+                const auto& [id, setting] =
+                    kCombos[static_cast<std::size_t>(action.a) % std::size(kCombos)];
+                QComboBox* combo = Combo(id);
+                const int index = action.b % combo->count();
+                combo->setCurrentIndex(index);
+                emit combo->activated(index);
+                break;
+            }
+            case kRadio: {
+                const auto& group =
+                    kRadios[static_cast<std::size_t>(action.a) % (std::size(kRadios) - 1)].first;
+                Click(group[static_cast<std::size_t>(action.b) % group.size()]);
+                break;
+            }
+            case kPreset:
+                Click(
+                    kRadios[std::size(kRadios) - 1].first[static_cast<std::size_t>(action.a) % 4]);
+                break;
+            case kInitialize:
+                dlg().MenuCommand(ID_FILE_INITIALIZE)->trigger();
+                break;
+            case kRead:
+                Button(IDC_READ)->click();
+                break;
+            case kWrite:
+                Button(IDC_WRITE)->click();
+                break;
+            case kOpen: {
+                const char* names[] = {"good.edt",  "odd.edt",  "short.edt",
+                                       "empty.edt", "long.pdf", "save-a.edt"};
+                Choose(Path(names[action.a % 6]));
+                dlg().MenuCommand(ID_FILE_OPEN)->trigger();
+                break;
+            }
+            case kSave:
+                Choose(Path("save-a.edt"));
+                dlg().MenuCommand(ID_FILE_SAVE)->trigger();
+                break;
+            case kSaveAs:
+                Choose(Path(action.a % 2 == 0 ? "save-a.edt" : "save-b.edt"));
+                dlg().MenuCommand(ID_FILE_SAVE_AS)->trigger();
+                break;
+            case kOpenBackup: {
+                const QStringList copies =
+                    QDir(CorvanDlg::BackupFolder()).entryList({"*.edt"}, QDir::Files, QDir::Name);
+                if (!copies.isEmpty())
+                    Choose(
+                        QDir(CorvanDlg::BackupFolder()).filePath(copies[action.a % copies.size()]));
+                dlg().MenuCommand(ID_FILE_OPEN_BACKUP)->trigger();
+                break;
+            }
+            case kLanguage:
+                ApplyLanguage(action.a % 2 == 0 ? Language::English : Language::Japanese);
+                break;
+            case kUnplug:
+                dlg().LoseAdapter();
+                break;
+            case kAnotherGovernor: {
+                SettingsImage other = Governor();
+                other.SetDeviceId(static_cast<std::uint16_t>(0x1000 + action.a % 3));
+                other.SetChecksum(other.ExpectedChecksum());
+                govsim_set_memory(other.data());
+                dlg().LoseAdapter();  // another one behind a replugged adapter
+                break;
+            }
+            case kClose:
+                closed_ = dlg().CheckUnwrittenData();
+                break;
+        }
+    }
+
+    void Step(const Action& action) {
+        RC_LOG() << action << std::endl;
+        const SettingsImage before = work();
+        const bool unkeptBefore = dlg().m_doc.Unkept();
+        const QString fileBefore = dlg().m_hasFilePath ? QFileInfo(dlg().m_filePath).absoluteFilePath() : QString();
+        const SettingsImage governorBefore = Governor();
+        const Files filesBefore = Snapshot();
+        prompter_.shown.clear();
+        prompter_.given.clear();
+        prompter_.files.clear();
+        prompter_.choices = action.answers;
+        prompter_.next = 0;
+        closed_ = false;
+
+        Do(action);
+        QCoreApplication::processEvents();
+
+        const auto chose = [&](Prompter::Answer a) {
+            return std::find(prompter_.given.begin(), prompter_.given.end(), a) !=
+                   prompter_.given.end();
+        };
+        // The governor: changed only by a write the user asked for, and then
+        // holding what the window shows.
+        const SettingsImage governor = Governor();
+        if (action.kind != kAnotherGovernor && !governor.SameSettings(governorBefore)) {
+            RC_ASSERT(action.kind == kWrite || chose(Prompter::Answer::Write));
+            // What the window showed then: a write asked for before a replacing sends the settings
+            // replaced.
+            RC_ASSERT(governor.SameSettings(work()) || governor.SameSettings(before));
+        }
+        // Files: only the one saved to changes, holding the document; a copy
+        // of the governor is only ever added.
+        const Files files = Snapshot();
+        const QString backups = QFileInfo(CorvanDlg::BackupFolder()).absoluteFilePath();
+        for (const auto& [path, bytes] : files) {
+            const auto was = filesBefore.find(path);
+            if (was != filesBefore.end() && was->second == bytes)
+                continue;
+            if (path.startsWith(backups + QLatin1Char('/'))) {
+                RC_ASSERT(was == filesBefore.end());
+                RC_ASSERT(bytes == Bytes(governorBefore));
+                continue;
+            }
+            // The current file, or the one current before the action (saved
+            // before another replaced it).
+            const QString now = dlg().m_hasFilePath ? QFileInfo(dlg().m_filePath).absoluteFilePath() : QString();
+            RC_ASSERT(path == now || path == fileBefore);
+            RC_ASSERT(action.kind == kSave || action.kind == kSaveAs ||
+                      chose(Prompter::Answer::Save));
+            RC_ASSERT(bytes == Bytes(work()) || bytes == Bytes(before));
+        }
+        RC_ASSERT(files.size() >= filesBefore.size());
+        // No edit kept nowhere is replaced or dropped without Discard.
+        const bool replacing = action.kind == kRead || action.kind == kOpen ||
+                               action.kind == kOpenBackup || action.kind == kInitialize ||
+                               (action.kind == kClose && closed_);
+        if (replacing && unkeptBefore && !chose(Prompter::Answer::Discard)) {
+            bool kept = work().SameSettings(before) || governor.SameSettings(before);
+            for (const auto& [path, bytes] : files) {
+                kept = kept || (bytes.size() == 85 && bytes.mid(6, 78) == Bytes(before).mid(6, 78));
+            }
+            RC_ASSERT(kept);
+        }
+        CheckShown();
+    }
+
+    // What the window shows is the document.
+    void CheckShown() {
+        const model::SettingsDocument& doc = dlg().m_doc;
+        for (const model::SettingRange& range : model::SettingRanges()) {
+            const int value = doc.Value(range.setting);
+            const bool inside = value >= range.minimum && value <= range.maximum;
+            const int control = CorvanDlg::ControlOf(range.setting);
+            QWidget* widget = dlg().Item(control);
+            if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+                RC_ASSERT(combo->currentIndex() == (inside ? value : -1));
+            } else if (auto* box = qobject_cast<QLineEdit*>(widget);
+                       box != nullptr && !box->isModified()) {
+                if (control == IDC_LIMIT_HIGH_DISPLAY || control == IDC_LIMIT_LOW_DISPLAY) {
+                    RC_ASSERT(box->text() == QString::number(ServoRawToDisplay(value)));
+                } else {
+                    RC_ASSERT(box->text() == (range.setting == model::Setting::GearRatio
+                                                  ? GearText(value / 100.0)
+                                                  : QString::number(value)));
+                }
+            }
+            RC_ASSERT(widget->property("unshowable").toBool() == !inside);
+        }
+        for (const SliderCase& s : kSliders) {
+            const model::SettingRange range = model::RangeOf(s.setting);
+            RC_ASSERT(Slider(s.slider)->value() ==
+                      std::clamp(doc.Value(s.setting), range.minimum, range.maximum));
+        }
+        for (const auto& [buttons, setting] : kRadios) {
+            for (std::size_t i = 0; i < buttons.size(); ++i) {
+                RC_ASSERT(Button(buttons[i])->isChecked() ==
+                          (static_cast<int>(i) == doc.Value(setting)));
+            }
+        }
+        // The modified mark: set exactly when the settings differ from their file.
+        RC_ASSERT(dlg().isWindowModified() == doc.Modified());
+        if (dlg().m_hasFilePath && doc.File() && !doc.File()->backup &&
+            QFileInfo(QString::fromStdU16String(doc.File()->path.u16string())) ==
+                QFileInfo(dlg().m_filePath)) {
+            QFile file(dlg().m_filePath);
+            RC_ASSERT(file.open(QIODevice::ReadOnly));
+            const QByteArray bytes = file.readAll();
+            SettingsImage disk = work();
+            std::array<std::uint8_t, SettingsImage::kSize> first{};
+            std::copy_n(bytes.constData(), std::min<qsizetype>(bytes.size(), 85), first.begin());
+            disk.ReplaceBlockFrom(first);
+            RC_ASSERT(dlg().isWindowModified() == !work().SameSettings(disk));
+        }
+    }
+
+    ChoosingPrompter prompter_;
+    std::unique_ptr<QTemporaryDir> folder_;
+    bool closed_ = false;
+};
+
+// Any number in [from, to), whatever the size of the case (only the
+// sequence grows with it).
+rc::Gen<int> Any(int from, int to) {
+    return rc::gen::resize(100, rc::gen::inRange(from, to));
+}
+
+rc::Gen<Action> ActionGen() {
+    return rc::gen::construct<Action>(Any(0, static_cast<int>(kKinds)), Any(0, 1000),
+                                      Any(0, 100000),
+                                      rc::gen::container<std::vector<int>>(3, Any(0, 4)));
+}
+
+TEST_F(WindowProperty, EveryStepKeepsWindowDocumentGovernorAndFilesInAgreement) {
+    rc::detail::TestParams params;
+    params.seed = 20261217;
+    params.maxSize = 25;  // actions in a sequence
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    params.maxSuccess = 60;  // several times slower under a sanitizer
+#else
+    params.maxSuccess = 300;
+#endif
+    if (const char* runs = std::getenv("TAVRIN_WINDOW_RUNS"))
+        params.maxSuccess = std::atoi(runs);
+    if (const char* seed = std::getenv("TAVRIN_WINDOW_SEED"))
+        params.seed = std::strtoull(seed, nullptr, 10);
+    rc::detail::TestMetadata metadata;
+    metadata.id = metadata.description = "window";
+    const auto result = rc::detail::checkTestable(
+        [this] { Run(*rc::gen::container<std::vector<Action>>(ActionGen())); }, metadata, params);
+    std::ostringstream message;
+    rc::detail::printResultMessage(result, message);
+    EXPECT_TRUE(result.is<rc::detail::SuccessResult>()) << message.str();
+}
+
+}  // namespace
