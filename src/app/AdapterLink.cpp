@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <system_error>
 
@@ -26,6 +27,8 @@ namespace {
 // Often enough to notice an adapter within 2 s; each look is a directory
 // listing or a D2XX device count.
 constexpr int kWatchPeriodMs = 1000;
+// How long a tick waits for its walk of the serial ports: a frame.
+constexpr std::chrono::milliseconds kWalkWaitMs{16};
 
 // The driver missing is the headline only where nothing else could reach the
 // adapter; where the serial ports were searched too, the adapter is simply
@@ -80,7 +83,9 @@ bool CorvanDlg::ConnectAdapterQuietly() {
     TheLink().Close();  // what is left of a link that was lost
     LinkRequest request;
     request.port = QFile::encodeName(m_port).toStdString();
-    request.adapter = StoredAdapter().toStdString();
+    // After an unplug, the adapter that was lost and no other: the window's
+    // settings were read from the governor behind it.
+    request.adapter = m_connected.Key().empty() ? StoredAdapter().toStdString() : m_connected.Key();
     m_lastChoice = OpenLink(request);
     if (m_lastChoice.link == nullptr) {
         if (m_linkState == LinkState::Connected) SetLinkState(LinkState::Unplugged);  // not "connected" any more
@@ -101,6 +106,26 @@ bool CorvanDlg::ConnectAdapter() {
 void CorvanDlg::LoseAdapter() {
     TheLink().Close();
     SetLinkState(LinkState::Unplugged);
+}
+
+void CorvanDlg::EndBySignal() {
+    if (m_limitInput != 0) {
+        try {
+            StopLimitInput();
+        } catch (const CTX8::ConnectionError&) {
+            StopSbusOutput();  // ending all the same: nothing more goes out
+        }
+    }
+    TheLink().Close();
+    m_ended = true;
+    // Questions open over the window end first, innermost first, each with
+    // its Esc answer; the operation that asked meets a closed link.
+    while (QWidget* modal = QApplication::activeModalWidget()) {
+        if (modal == this) break;
+        modal->close();
+        if (QApplication::activeModalWidget() == modal) break;  // one that will not close
+    }
+    QDialog::done(QDialog::Rejected);
 }
 
 void CorvanDlg::SetLinkState(LinkState state) {
@@ -148,11 +173,19 @@ bool CorvanDlg::AdapterPluggedIn() {
         if (SerialPortsSupported()) m_devWatch->addPath(QStringLiteral("/dev"));
         connect(m_devWatch, &QFileSystemWatcher::directoryChanged, this, [this] { m_serialRescans = 2; });
     }
-    if (m_serialRescans > 0 || m_devWatch->directories().isEmpty()) {
-        m_serialRescans = std::max(0, m_serialRescans - 1);
+    // A walk started at an earlier tick, taken once done.
+    const auto take = [this] {
+        const std::vector<AdapterInfo> ports = m_serialScan.get();
         // A port another program holds is no adapter for Tavrin.
-        const std::vector<AdapterInfo> ports = ListSerialAdapters();
         m_serialPresent = std::any_of(ports.begin(), ports.end(), [](const AdapterInfo& p) { return p.busyBy.empty(); });
+        m_serialHeld = std::any_of(ports.begin(), ports.end(), [](const AdapterInfo& p) { return !p.busyBy.empty(); });
+    };
+    if (m_serialScan.valid() && m_serialScan.wait_for(std::chrono::seconds(0)) == std::future_status::ready) take();
+    if (!m_serialScan.valid() && (m_serialRescans > 0 || m_serialHeld || m_devWatch->directories().isEmpty())) {
+        m_serialRescans = std::max(0, m_serialRescans - 1);
+        m_serialScan = std::async(std::launch::async, [] { return ListSerialAdapters(); });
+        // Most walks end within a frame: their answer is this tick's.
+        if (m_serialScan.wait_for(kWalkWaitMs) == std::future_status::ready) take();
     }
     return m_serialPresent;
 }
@@ -208,6 +241,7 @@ void CorvanDlg::OnAdapterChosen(const QString& key) {
     // Nothing may be on its way to the adapter being let go.
     if (m_limitInput != 0 && !StopLimitInputReporting()) return;
     m_port.clear();  // the choice replaces a --port of this run
+    m_connected = AdapterInfo();  // the one chosen is looked for now
     TheLink().Close();
     SetLinkState(LinkState::NotConnected);
     ConnectAdapter();

@@ -6,6 +6,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -150,6 +151,10 @@ public:
     void WatchAdapter();
     // What the status box shows while no operation has something to say.
     QString AdapterStateText() const;
+    // The system asked the program to end (SIGTERM, SIGHUP, SIGINT): nothing
+    // is asked, the S.BUS output stops, the adapter is given back as found,
+    // any open question takes its Esc answer, and the window closes.
+    void EndBySignal();
 
     // --- operations ---
     void OnRead();
@@ -353,4 +358,10 @@ private:
     QFileSystemWatcher* m_devWatch = nullptr;
     int m_serialRescans = 1;
     bool m_serialPresent = false;
+    // A port another program held at the last walk: walked again every tick,
+    // for the holder to be seen letting go.
+    bool m_serialHeld = false;
+    // The walk runs beside the window's thread: it reads every process's
+    // open files, which takes longer than a frame on a busy machine.
+    std::future<std::vector<AdapterInfo>> m_serialScan;
 };

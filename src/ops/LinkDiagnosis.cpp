@@ -96,6 +96,15 @@ QString LinkCauseDetails(const LinkCause& cause) {
             return UnpluggedDetails(cause, port);
         case LinkCause::Kind::NoAnswer:
             return NoAnswerDetails(cause.seen);
+        case LinkCause::Kind::WriteTimedOut:
+            return LoadString(IDS_DIAG_WRITE_TIMED_OUT)
+                .arg(port.isEmpty() ? call : port)
+                .arg(cause.written)
+                .arg(cause.requested);
+        case LinkCause::Kind::NotTheAdapter:
+            return LoadString(IDS_DIAG_NOT_THE_ADAPTER);
+        case LinkCause::Kind::ChosenAbsent:
+            return LoadString(IDS_DIAG_CHOSEN_ABSENT).arg(QString::fromStdString(cause.port));
         case LinkCause::Kind::Unknown:
             break;
     }
@@ -104,6 +113,10 @@ QString LinkCauseDetails(const LinkCause& cause) {
 
 QString LinkChoiceDetails(const LinkChoice& choice) {
     QStringList parts;
+    // Only the adapter asked for was looked for; not found, nothing was tried.
+    if (!choice.chosen.empty() && !choice.d2xxTried && choice.ports.empty()) {
+        return LoadString(IDS_DIAG_CHOSEN_ABSENT).arg(QFile::decodeName(choice.chosen.c_str()));
+    }
     // Where the system's own serial driver was the way tried, a D2XX library
     // that is not there is a remark after what the ports said, not the cause.
     const bool libraryRemark =

@@ -149,6 +149,32 @@ QString LoadString(int id) {
                            "  0  ウィンドウを閉じて終了した (--help、--version、--sheet も)。--diff: 違いがない\n"
                            "  1  --diff: 違う設定がある\n"
                            "  2  コマンドラインが正しくないか、設定ファイルを読めない (何もせずに終了した)\n")},
+        // Windows offers no serial port: no --port.
+        {IDS_USAGE_WINDOWS,
+         QT_TRANSLATE_NOOP("Strings",
+                           "使い方: %1 [--lang ja|en] [設定ファイル.edt]\n"
+                           "        %1 [--lang ja|en] --sheet 設定ファイル.edt\n"
+                           "        %1 [--lang ja|en] --diff 設定ファイルA.edt 設定ファイルB.edt\n"
+                           "\n"
+                           "  設定ファイル.edt  起動時に開く設定ファイル (ファイル > 開く と同じ)\n"
+                           "  --sheet ファイル  設定ファイルの設定シートをテキストで表示して終了する\n"
+                           "  --diff A B        二つの設定ファイルで違う設定だけを、一行に一つずつ\n"
+                           "                    「セクション / 項目: Aの値 → Bの値」と表示して終了する\n"
+                           "                    (違いがなければ何も表示しない)\n"
+                           "  --lang ja|en      この実行だけ日本語 (ja) か英語 (en) で表示する (記録しない)\n"
+                           "  --help, -h        この説明を表示して終了する\n"
+                           "  --version         バージョンを表示して終了する\n"
+                           "  --                これより後はすべてファイル名 (「-」で始まる名前に)\n"
+                           "\n"
+                           "--sheet と --diff はウィンドウを開かず、ZDA-4も使いません。\n"
+                           "\n"
+                           "起動時にZDA-4を探す順:\n"
+                           "%2\n"
+                           "\n"
+                           "終了コード:\n"
+                           "  0  ウィンドウを閉じて終了した (--help、--version、--sheet も)。--diff: 違いがない\n"
+                           "  1  --diff: 違う設定がある\n"
+                           "  2  コマンドラインが正しくないか、設定ファイルを読めない (何もせずに終了した)\n")},
         {IDS_USAGE_ORDER_POSIX,
          QT_TRANSLATE_NOOP("Strings",
                            "  1. --port で指定したシリアルポート\n"
@@ -228,6 +254,17 @@ QString LoadString(int id) {
         {IDS_SHEET_CANNOT_CREATE,
          QT_TRANSLATE_NOOP("Strings", "ファイルを作れません (フォルダに書き込めないか、書き込めないファイルです)。")},
         {IDS_SHEET_PDF_FAILED, QT_TRANSLATE_NOOP("Strings", "PDFを作れませんでした。")},
+        // A write cut short, the D2XX search, the chosen adapter.
+        {IDS_DIAG_WRITE_TIMED_OUT,
+         QT_TRANSLATE_NOOP("Strings", "%1: 書き込みが時間切れになりました。%3 バイトのうち %2 バイトしか送れませんでした。ZDA-4の接続を確認してください。")},
+        {IDS_DIAG_NOT_THE_ADAPTER,
+         QT_TRANSLATE_NOOP("Strings", "FTDIのデバイスが複数ありますが、どれもZDA-4ではありません。使うデバイスを 接続 > アダプター で選んでください。")},
+        {IDS_DIAG_CHOSEN_ABSENT,
+         QT_TRANSLATE_NOOP("Strings", "選んだアダプター (%1) が見つかりません。接続するか、接続 > アダプター で別のアダプターを選んでください。")},
+        // The command line's own output failing, and the console companion.
+        {IDS_CLI_OUTPUT_FAILED, QT_TRANSLATE_NOOP("Strings", "%1: 標準出力に書き込めませんでした: %2")},
+        {IDS_CLI_WINDOW_ONLY,
+         QT_TRANSLATE_NOOP("Strings", "%1 は --sheet、--diff、--help、--version だけを実行します。ウィンドウは %2 で開いてください。")},
         {IDS_PRINT_UNAVAILABLE,
          QT_TRANSLATE_NOOP("Strings", "このビルドでは印刷できません。設定シートをPDFに書き出して、それを印刷してください。")},
     };

@@ -267,5 +267,13 @@
 #define IDS_SHEET_CANNOT_CREATE 4453
 #define IDS_SHEET_PDF_FAILED 4454
 #define IDS_PRINT_UNAVAILABLE 4455
+// The host and the line: short writes, the adapter search, the command
+// line's output, the connection check.
+#define IDS_DIAG_WRITE_TIMED_OUT 4600
+#define IDS_DIAG_NOT_THE_ADAPTER 4601
+#define IDS_DIAG_CHOSEN_ABSENT 4602
+#define IDS_CLI_OUTPUT_FAILED 4603
+#define IDS_CLI_WINDOW_ONLY 4604
+#define IDS_USAGE_WINDOWS 4605
 #define IDS_ID_RANGE 61000
 #define IDS_INTEGER 61001
