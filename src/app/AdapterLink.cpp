@@ -3,7 +3,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QActionGroup>
+#include <QClipboard>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTreeWidget>
+#include <QVBoxLayout>
 #include <QFileSystemWatcher>
 #include <QLineEdit>
 #include <QMenu>
@@ -16,6 +25,7 @@
 #include "app/CorvanDlg.h"
 #include "app/UserSettings.h"
 #include "link/Link.h"
+#include "link/ConnectionCheck.h"
 #include "link/LinkChoice.h"
 #include "link/SerialPort.h"
 #include "ops/LinkDiagnosis.h"
@@ -52,6 +62,16 @@ QString AdapterName(const AdapterInfo& info) {
     return LoadString(IDS_ADAPTER_PORT).arg(path, Local(info.description), Local(info.serialNumber));
 }
 
+// What a failed connection's message says: what was tried, then what the
+// connection check finds in the way, with the fix.
+QString FailureDetails(const LinkChoice& choice) {
+    QString details = LinkChoiceDetails(choice);
+    if (const QString found = ConnectionCheckDetails(CheckConnection()); !found.isEmpty()) {
+        details += (details.isEmpty() ? QString() : QStringLiteral("\n\n")) + found;
+    }
+    return details;
+}
+
 // A device node or a link to one (/dev/serial/by-id/...): there while the
 // adapter is plugged in.
 bool NodePresent(const std::string& path) {
@@ -67,7 +87,7 @@ void CorvanDlg::OpenAdapter() {
         const LinkChoice& choice = m_lastChoice;
         const Prompter::Answer answer =
             ShowMessage(Headline(choice), Prompter::Icon::Error, Prompter::Buttons::RetryContinueExit,
-                        LinkChoiceDetails(choice));
+                        FailureDetails(choice));
         if (answer == Prompter::Answer::Retry) continue;
         if (answer == Prompter::Answer::Continue) {
             SetLinkState(LinkState::NotConnected);
@@ -99,7 +119,7 @@ bool CorvanDlg::ConnectAdapterQuietly() {
 
 bool CorvanDlg::ConnectAdapter() {
     if (ConnectAdapterQuietly()) return true;
-    ShowMessage(Headline(m_lastChoice), Prompter::Icon::Error, Prompter::Buttons::Ok, LinkChoiceDetails(m_lastChoice));
+    ShowMessage(Headline(m_lastChoice), Prompter::Icon::Error, Prompter::Buttons::Ok, FailureDetails(m_lastChoice));
     return false;
 }
 
@@ -217,8 +237,16 @@ void CorvanDlg::FillAdapterMenu() {
     m_adapterMenu->clear();
     qDeleteAll(m_adapterMenu->findChildren<QActionGroup*>(QString(), Qt::FindDirectChildrenOnly));
     const std::vector<AdapterInfo> adapters = ListAdapters();
+    // Last in the menu, whatever is found above it.
+    const auto addCheck = [this] {
+        m_adapterMenu->addSeparator();
+        QAction* check = m_adapterMenu->addAction(LoadString(IDS_CHECK_ITEM));
+        check->setObjectName(QStringLiteral("connectionCheck"));
+        connect(check, &QAction::triggered, this, &CorvanDlg::OnConnectionCheck);
+    };
     if (adapters.empty()) {
         m_adapterMenu->addAction(LoadString(IDS_ADAPTER_NONE))->setEnabled(false);
+        addCheck();
         return;
     }
     auto* group = new QActionGroup(m_adapterMenu);
@@ -233,6 +261,48 @@ void CorvanDlg::FillAdapterMenu() {
         const QString key = Local(info.Key());
         connect(action, &QAction::triggered, this, [this, key] { OnAdapterChosen(key); });
     }
+    addCheck();
+}
+
+void CorvanDlg::OnConnectionCheck() {
+    const std::vector<Finding> findings = CheckConnection();
+    QDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("connectionCheckDialog"));
+    dialog.setWindowTitle(LoadString(IDS_CHECK_TITLE));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* list = new QTreeWidget(&dialog);
+    list->setObjectName(QStringLiteral("findings"));
+    list->setRootIsDecorated(false);
+    list->setWordWrap(true);
+    list->setHeaderLabels({LoadString(IDS_CHECK_COLUMN_CHECKED), LoadString(IDS_CHECK_COLUMN_FOUND),
+                           LoadString(IDS_CHECK_COLUMN_FIX)});
+    bool anyProblem = false;
+    for (const Finding& finding : findings) {
+        const FindingText text = DescribeFinding(finding);
+        auto* row = new QTreeWidgetItem(list, {text.checked, text.found, text.fix});
+        anyProblem = anyProblem || text.problem;
+        if (text.problem) {
+            QFont bold = row->font(0);
+            bold.setBold(true);
+            for (int column = 0; column < 3; ++column) row->setFont(column, bold);
+            row->setIcon(0, style()->standardIcon(QStyle::SP_MessageBoxWarning));
+            row->setData(0, Qt::AccessibleDescriptionRole, LoadString(IDS_CHECK_PROBLEM));
+        }
+    }
+    if (!anyProblem) new QTreeWidgetItem(list, {QString(), LoadString(IDS_CHECK_NOTHING_WRONG), QString()});
+    list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    layout->addWidget(list);
+    auto* buttons = new QDialogButtonBox(&dialog);
+    QPushButton* copy = buttons->addButton(LoadString(IDS_CHECK_COPY), QDialogButtonBox::ActionRole);
+    copy->setObjectName(QStringLiteral("copy"));
+    buttons->addButton(LoadString(IDS_CHECK_CLOSE), QDialogButtonBox::RejectRole);
+    connect(copy, &QPushButton::clicked, &dialog, [&findings] {
+        QApplication::clipboard()->setText(FindingsText(findings));
+    });
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    dialog.resize(QSize(900, 400).boundedTo(screen()->availableGeometry().size()));
+    dialog.exec();
 }
 
 void CorvanDlg::OnAdapterChosen(const QString& key) {

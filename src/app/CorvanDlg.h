@@ -146,6 +146,8 @@ public:
     void FillAdapterMenu();
     // Connects to the adapter of `key` (AdapterInfo::Key()) and keeps the choice.
     void OnAdapterChosen(const QString& key);
+    // Connection > Adapter > Connection check: the findings, with Copy.
+    void OnConnectionCheck();
     // The watch's tick: an adapter plugged in while none is connected, or the
     // connected one gone.
     void WatchAdapter();

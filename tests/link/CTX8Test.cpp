@@ -294,4 +294,39 @@ TEST(Adapters, D2xxDevicesAreListedAndOpenedBySerialNumber) {
     govsim_reset();
 }
 
+// The adapter asked for (chosen, or the one an unplug took) and no other:
+// absent, nothing is opened in its place. Every open and every loss moves
+// the link's generation on.
+TEST(Adapters, ChosenAdapterIsNeverReplaced) {
+    const std::filesystem::path noSysfs = "/nonexistent-tavrin-root";
+    govsim_reset();
+    g_adapter.Close();
+    g_adapter.SetSerialNumber(std::string());
+    govsim_clear_log();
+    const unsigned long start = LinkGeneration();
+    const LinkChoice absent = OpenLink(LinkRequest{std::string(), "GS000009", noSysfs});
+    EXPECT_EQ(absent.link, nullptr);
+    EXPECT_EQ(absent.chosen, "GS000009");
+    EXPECT_FALSE(SimCalled("FT_Open"));
+    EXPECT_FALSE(SimCalled("FT_OpenEx"));
+    EXPECT_EQ(LinkGeneration(), start) << "nothing was open, nothing opened";
+
+    const LinkChoice found = OpenLink(LinkRequest{std::string(), "GS000001", noSysfs});
+    ASSERT_EQ(found.link, &g_adapter);
+    const unsigned long opened = LinkGeneration();
+    EXPECT_GT(opened, start);
+    govsim_set_present(0);
+    unsigned char byte = 0;
+    EXPECT_THROW(g_adapter.Read(&byte, 1), CTX8::ReadError);
+    EXPECT_GT(LinkGeneration(), opened) << "lost";
+    const unsigned long lost = LinkGeneration();
+    govsim_set_present(1);
+    EXPECT_NO_THROW(g_adapter.Read(&byte, 1));
+    EXPECT_GT(LinkGeneration(), lost) << "opened again";
+    g_adapter.Close();
+    g_adapter.SetSerialNumber(std::string());
+    UseLink(g_adapter);
+    govsim_reset();
+}
+
 }  // namespace
