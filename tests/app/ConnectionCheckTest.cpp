@@ -5,14 +5,22 @@
 
 #include <unistd.h>
 
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QPushButton>
 #include <QString>
+#include <QTimer>
+#include <QTreeWidget>
 #include <algorithm>
+#include <memory>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "app/DialogFixture.h"
 #include "app/Language.h"
 #include "govsim.h"
 #include "link/ConnectionCheck.h"
@@ -234,6 +242,45 @@ TEST(ConnectionCheck, D2xxDevicesAreListed) {
     EXPECT_FALSE(none->problem) << "the kernel's driver is the other way";
 #endif
     govsim_reset();
+}
+
+// Connection > Adapter > Connection check: the findings as a list, one row
+// each; Copy puts them on the clipboard as text for a forum post.
+TEST(ConnectionCheck, MenuShowsTheListAndCopiesIt) {
+    RecordedSleeps sleeps;
+    ScriptedPrompter prompter;
+    govsim_reset();
+    ApplyLanguage(Language::English);
+    auto dlg = std::make_unique<CorvanDlg>();
+    dlg->OnInitDialog();
+    QMenu* menu = dlg->MenuCommand(ID_CONNECT_ADAPTER)->menu();
+    ASSERT_NE(menu, nullptr);
+    emit menu->aboutToShow();
+    QAction* check = menu->findChild<QAction*>(QStringLiteral("connectionCheck"));
+    ASSERT_NE(check, nullptr);
+    EXPECT_EQ(check->text(), LoadString(IDS_CHECK_ITEM));
+    QApplication::clipboard()->clear();
+    int rows = 0;
+    QString firstChecked;
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (dialog == nullptr) return;
+        auto* list = dialog->findChild<QTreeWidget*>(QStringLiteral("findings"));
+        if (list != nullptr) {
+            rows = list->topLevelItemCount();
+            firstChecked = list->topLevelItem(0)->text(0);
+        }
+        if (auto* copy = dialog->findChild<QPushButton*>(QStringLiteral("copy"))) copy->click();
+        dialog->close();
+    });
+    check->trigger();
+    const std::vector<Finding> findings = CheckConnection();
+    EXPECT_GE(rows, static_cast<int>(findings.size()));
+    EXPECT_EQ(firstChecked, DescribeFinding(findings.front()).checked);
+    EXPECT_EQ(QApplication::clipboard()->text(), FindingsText(findings));
+    dlg.reset();
+    g_adapter.Close();
+    ApplyLanguage(Language::Japanese);
 }
 
 }  // namespace
