@@ -64,9 +64,9 @@ QString AdapterName(const AdapterInfo& info) {
 
 // What a failed connection's message says: what was tried, then what the
 // connection check finds in the way, with the fix.
-QString FailureDetails(const LinkChoice& choice) {
+QString FailureDetails(const LinkChoice& choice, const std::filesystem::path& root) {
     QString details = LinkChoiceDetails(choice);
-    if (const QString found = ConnectionCheckDetails(CheckConnection()); !found.isEmpty()) {
+    if (const QString found = ConnectionCheckDetails(CheckConnection(root)); !found.isEmpty()) {
         details += (details.isEmpty() ? QString() : QStringLiteral("\n\n")) + found;
     }
     return details;
@@ -87,7 +87,7 @@ void CorvanDlg::OpenAdapter() {
         const LinkChoice& choice = m_lastChoice;
         const Prompter::Answer answer =
             ShowMessage(Headline(choice), Prompter::Icon::Error, Prompter::Buttons::RetryContinueExit,
-                        FailureDetails(choice));
+                        FailureDetails(choice, m_root));
         if (answer == Prompter::Answer::Retry) continue;
         if (answer == Prompter::Answer::Continue) {
             SetLinkState(LinkState::NotConnected);
@@ -103,6 +103,7 @@ bool CorvanDlg::ConnectAdapterQuietly() {
     TheLink().Close();  // what is left of a link that was lost
     LinkRequest request;
     request.port = QFile::encodeName(m_port).toStdString();
+    request.root = m_root;
     // After an unplug, the adapter that was lost and no other: the window's
     // settings were read from the governor behind it.
     request.adapter = m_connected.Key().empty() ? StoredAdapter().toStdString() : m_connected.Key();
@@ -119,7 +120,7 @@ bool CorvanDlg::ConnectAdapterQuietly() {
 
 bool CorvanDlg::ConnectAdapter() {
     if (ConnectAdapterQuietly()) return true;
-    ShowMessage(Headline(m_lastChoice), Prompter::Icon::Error, Prompter::Buttons::Ok, FailureDetails(m_lastChoice));
+    ShowMessage(Headline(m_lastChoice), Prompter::Icon::Error, Prompter::Buttons::Ok, FailureDetails(m_lastChoice, m_root));
     return false;
 }
 
@@ -203,7 +204,7 @@ bool CorvanDlg::AdapterPluggedIn() {
     if (m_serialScan.valid() && m_serialScan.wait_for(std::chrono::seconds(0)) == std::future_status::ready) take();
     if (!m_serialScan.valid() && (m_serialRescans > 0 || m_serialHeld || m_devWatch->directories().isEmpty())) {
         m_serialRescans = std::max(0, m_serialRescans - 1);
-        m_serialScan = std::async(std::launch::async, [] { return ListSerialAdapters(); });
+        m_serialScan = std::async(std::launch::async, [root = m_root] { return ListSerialAdapters(root); });
         // Most walks end within a frame: their answer is this tick's.
         if (m_serialScan.wait_for(kWalkWaitMs) == std::future_status::ready) take();
     }
@@ -236,7 +237,7 @@ void CorvanDlg::ShowStatus() {
 void CorvanDlg::FillAdapterMenu() {
     m_adapterMenu->clear();
     qDeleteAll(m_adapterMenu->findChildren<QActionGroup*>(QString(), Qt::FindDirectChildrenOnly));
-    const std::vector<AdapterInfo> adapters = ListAdapters();
+    const std::vector<AdapterInfo> adapters = ListAdapters(m_root);
     // Last in the menu, whatever is found above it.
     const auto addCheck = [this] {
         m_adapterMenu->addSeparator();
@@ -265,7 +266,7 @@ void CorvanDlg::FillAdapterMenu() {
 }
 
 void CorvanDlg::OnConnectionCheck() {
-    const std::vector<Finding> findings = CheckConnection();
+    const std::vector<Finding> findings = CheckConnection(m_root);
     QDialog dialog(this);
     dialog.setObjectName(QStringLiteral("connectionCheckDialog"));
     dialog.setWindowTitle(LoadString(IDS_CHECK_TITLE));

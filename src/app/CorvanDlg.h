@@ -5,6 +5,7 @@
 #include <QMargins>
 #include <QString>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <future>
 #include <memory>
@@ -341,6 +342,7 @@ private:
 public:
     QString m_startFile;  // given on the command line; empty when none
     QString m_port;       // the serial port of --port; empty: the D2XX adapter, or an FTDI serial port
+    std::filesystem::path m_root = "/";  // where sysfs, /proc and /dev are read for the adapters
     LinkState m_linkState = LinkState::NotConnected;
     AdapterInfo m_connected;  // what the link was opened through
 
