@@ -61,6 +61,8 @@ struct Sim {
     bool present = true;  // the adapter plugged in
     bool dead = false;    // the open handle's device went away: I/O errors until closed
     int devices = 1;      // how many adapters are listed, all reaching this governor
+    int foreign = 0;      // other programs' FTDI devices, listed before the adapters
+    int opened = 0;       // the number of the device opened
     std::string controlSeen;  // its content when last applied
     std::uint32_t baud = 0;
     int wordLength = 0, stopBits = 0, parity = 0;
@@ -94,6 +96,7 @@ struct Sim {
         present = true;
         dead = false;
         devices = 1;
+        foreign = 0;
         controlSeen.clear();
         baud = 0;
         wordLength = stopBits = parity = 0;
@@ -194,7 +197,7 @@ struct Sim {
     }
 
     // Listed devices: none while unplugged.
-    int DeviceCount() const { return present && !Fault(GOVSIM_FAULT_NO_DEVICE) ? devices : 0; }
+    int DeviceCount() const { return present && !Fault(GOVSIM_FAULT_NO_DEVICE) ? foreign + devices : 0; }
 
     void FixChecksum() {
         std::uint32_t sum = 0;
@@ -421,10 +424,20 @@ FT_STATUS HandleStatus(Sim& s, FT_HANDLE handle) {
     return s.dead ? FT_IO_ERROR : FT_OK;
 }
 
+// Device `index` of the list: the foreign devices first, then the adapters.
 std::string SerialNumberOf(std::size_t index) {
+    const auto foreign = static_cast<std::size_t>(S().foreign);
     char text[32];
-    std::snprintf(text, sizeof text, "GS%06zu", index + 1);
+    if (index < foreign) {
+        std::snprintf(text, sizeof text, "FX%06zu", index + 1);
+    } else {
+        std::snprintf(text, sizeof text, "GS%06zu", index - foreign + 1);
+    }
     return text;
+}
+
+const char* DescriptionOf(std::size_t index) {
+    return index < static_cast<std::size_t>(S().foreign) ? "FT232R USB UART" : "ZDA-4";
 }
 
 // Common shape of the calls that need an open device and do nothing else here.
@@ -468,7 +481,7 @@ GOVSIM_API FT_STATUS D2XX_API FT_ListDevices(void* arg1, void* arg2, FT_DWORD fl
         const auto index = reinterpret_cast<std::uintptr_t>(arg1);
         if (arg2 == nullptr) st = FT_INVALID_PARAMETER;
         else if (index >= static_cast<std::uintptr_t>(s.DeviceCount()) || StepFails(s, 1)) st = FT_DEVICE_NOT_FOUND;
-        else std::snprintf(static_cast<char*>(arg2), 64, "%s", (flags & FT_OPEN_BY_DESCRIPTION) ? "ZDA-4" : SerialNumberOf(index).c_str());
+        else std::snprintf(static_cast<char*>(arg2), 64, "%s", (flags & FT_OPEN_BY_DESCRIPTION) ? DescriptionOf(index) : SerialNumberOf(index).c_str());
     } else {
         st = FT_INVALID_PARAMETER;
     }
@@ -482,8 +495,10 @@ namespace {
 FT_STATUS OpenDevice(Sim& s, int number, FT_HANDLE* handle) {
     if (handle == nullptr) return FT_INVALID_PARAMETER;
     if (number < 0 || number >= s.DeviceCount() || StepFails(s, 2)) return FT_DEVICE_NOT_FOUND;
+    if (number < s.foreign) return FT_DEVICE_NOT_OPENED;  // another program's device is not ours to open
     if (s.open) return FT_DEVICE_NOT_OPENED;  // a device opens once
     s.open = true;
+    s.opened = number;
     *handle = kHandle;
     return FT_OK;
 }
@@ -507,7 +522,7 @@ GOVSIM_API FT_STATUS D2XX_API FT_OpenEx(void* arg1, FT_DWORD flags, FT_HANDLE* h
     const char* wanted = static_cast<const char*>(arg1);
     int number = -1;
     for (int i = 0; wanted != nullptr && i < s.DeviceCount(); ++i) {
-        const std::string name = (flags & FT_OPEN_BY_DESCRIPTION) ? std::string("ZDA-4")
+        const std::string name = (flags & FT_OPEN_BY_DESCRIPTION) ? std::string(DescriptionOf(static_cast<std::size_t>(i)))
                                                                   : SerialNumberOf(static_cast<std::size_t>(i));
         if (name == wanted) {
             number = i;
@@ -677,7 +692,7 @@ GOVSIM_API FT_STATUS D2XX_API FT_GetDeviceInfo(FT_HANDLE handle, FT_DEVICE* devi
     if (st != FT_OK) return st;
     if (device != nullptr) *device = 5;  // an FT232R
     if (id != nullptr) *id = 0x04036001;
-    if (serialNumber != nullptr) std::snprintf(serialNumber, 16, "%s", SerialNumberOf(0).c_str());
+    if (serialNumber != nullptr) std::snprintf(serialNumber, 16, "%s", SerialNumberOf(static_cast<std::size_t>(S().opened)).c_str());
     if (description != nullptr) std::snprintf(description, 64, "ZDA-4");
     return st;
 }
@@ -780,6 +795,10 @@ GOVSIM_API void govsim_set_present(int present) {
 
 GOVSIM_API void govsim_set_devices(int count) {
     Locked([count](Sim& s) { s.devices = std::max(0, count); });
+}
+
+GOVSIM_API void govsim_set_foreign_devices(int count) {
+    Locked([count](Sim& s) { s.foreign = std::max(0, count); });
 }
 
 GOVSIM_API void govsim_set_time_mode(int mode) {

@@ -83,6 +83,10 @@ GOVSIM_EXPORT void govsim_set_present(int present);
 /* How many adapters are listed (descriptions "ZDA-4", serial numbers
  * "GS000001", "GS000002", ...), all reaching the same governor; 1 at reset. */
 GOVSIM_EXPORT void govsim_set_devices(int count);
+/* Other FTDI devices listed before the adapters (descriptions "FT232R USB
+ * UART", serial numbers "FX000001", ...), which another program holds: opening
+ * one fails with FT_DEVICE_NOT_OPENED, and the attempt is logged. 0 at reset. */
+GOVSIM_EXPORT void govsim_set_foreign_devices(int count);
 GOVSIM_EXPORT void govsim_set_fault(int fault, int arg);
 
 /* The governor's memory, 85 bytes as a settings image. Set takes it as it is. */

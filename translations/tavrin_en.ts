@@ -594,24 +594,6 @@ Write anyway?</translation>
         <translation>Access to a folder on the way to %1 was refused, so the port&apos;s group is not known. To fix: check the permissions of the folders on the way (namei -l %1).</translation>
     </message>
     <message>
-        <source>  1. --port で指定したシリアルポート
-  2. 接続 &gt; アダプター で選んだアダプター (Tavrin.ini に記録)
-  3. FTDIのD2XXライブラリ (libftd2xx.so) があれば、そのデバイス0
-  4. USBデバイスがFTDIのチップである最初のシリアルポート (/dev/ttyUSB0 など)</source>
-        <translation>  1. the serial port given with --port
-  2. the adapter chosen in Connection &gt; Adapter (kept in Tavrin.ini)
-  3. device 0 of FTDI&apos;s D2XX library (libftd2xx.so), when it is installed
-  4. the first serial port whose USB device is an FTDI chip (/dev/ttyUSB0 and the like)</translation>
-    </message>
-    <message>
-        <source>  1. 接続 &gt; アダプター で選んだアダプター (Tavrin.ini に記録)
-  2. FTDIのD2XXドライバ (Ftd2xx.dll) のデバイス0
-  (WindowsではZDA-4はD2XXドライバだけで使えます。--port のシリアルポートは使えません)</source>
-        <translation>  1. the adapter chosen in Connection &gt; Adapter (kept in Tavrin.ini)
-  2. device 0 of FTDI&apos;s D2XX driver (Ftd2xx.dll)
-  (on Windows the ZDA-4 is reached through the D2XX driver only; a serial port given with --port cannot be used)</translation>
-    </message>
-    <message>
         <source>--port は一度だけ指定できます。</source>
         <translation>--port can be given only once.</translation>
     </message>
@@ -951,7 +933,7 @@ Exit codes:
     </message>
     <message>
         <source>変更点はありません。このウィンドウの設定は、最後に読み込んだTMV-35の設定と同じです。</source>
-        <translation>No changes. The settings in this window are the same as the TMV-35's as last read.</translation>
+        <translation>No changes. The settings in this window are the same as the TMV-35&apos;s as last read.</translation>
     </message>
     <message>
         <source>設定の比較表</source>
@@ -1032,6 +1014,310 @@ Exit codes:
     <message>
         <source>新規</source>
         <translation>New</translation>
+    </message>
+    <message>
+        <source>使い方: %1 [--lang ja|en] [設定ファイル.edt]
+        %1 [--lang ja|en] --sheet 設定ファイル.edt
+        %1 [--lang ja|en] --diff 設定ファイルA.edt 設定ファイルB.edt
+
+  設定ファイル.edt  起動時に開く設定ファイル (ファイル &gt; 開く と同じ)
+  --sheet ファイル  設定ファイルの設定シートをテキストで表示して終了する
+  --diff A B        二つの設定ファイルで違う設定だけを、一行に一つずつ
+                    「セクション / 項目: Aの値 → Bの値」と表示して終了する
+                    (違いがなければ何も表示しない)
+  --lang ja|en      この実行だけ日本語 (ja) か英語 (en) で表示する (記録しない)
+  --help, -h        この説明を表示して終了する
+  --version         バージョンを表示して終了する
+  --                これより後はすべてファイル名 (「-」で始まる名前に)
+
+--sheet と --diff はウィンドウを開かず、ZDA-4も使いません。
+
+起動時にZDA-4を探す順:
+%2
+
+終了コード:
+  0  ウィンドウを閉じて終了した (--help、--version、--sheet も)。--diff: 違いがない
+  1  --diff: 違う設定がある
+  2  コマンドラインが正しくないか、設定ファイルを読めない (何もせずに終了した)
+</source>
+        <translation>Usage: %1 [--lang ja|en] [SETTINGS.edt]
+       %1 [--lang ja|en] --sheet SETTINGS.edt
+       %1 [--lang ja|en] --diff A.edt B.edt
+
+  SETTINGS.edt  the settings file to open at start (as File &gt; Open does)
+  --sheet FILE  print the settings sheet of a settings file as text and exit
+  --diff A B    print only the settings that differ between two settings
+                files, one a line, &quot;section / setting: A&apos;s value → B&apos;s value&quot;,
+                and exit (nothing when they are the same)
+  --lang ja|en  speak Japanese (ja) or English (en) for this run only (not kept)
+  --help, -h    show this text and exit
+  --version     show the version and exit
+  --            everything after it is a file name (for names that start with &quot;-&quot;)
+
+--sheet and --diff open no window and do not use the ZDA-4.
+
+Where the ZDA-4 is looked for at start, in this order:
+%2
+
+Exit codes:
+  0  the window was closed (also after --help, --version, --sheet); --diff: no difference
+  1  --diff: some settings differ
+  2  the command line is wrong, or a settings file cannot be read (nothing was done)
+</translation>
+    </message>
+    <message>
+        <source>  1. --port で指定したシリアルポート
+  2. 接続 &gt; アダプター で選んだアダプター (Tavrin.ini に記録)
+  3. FTDIのD2XXライブラリ (libftd2xx.so) があれば、ZDA-4と名乗るそのデバイス
+  4. USBデバイスがFTDIのチップである最初のシリアルポート (/dev/ttyUSB0 など)</source>
+        <translation>  1. the serial port given with --port
+  2. the adapter chosen in Connection &gt; Adapter (kept in Tavrin.ini)
+  3. the device of FTDI&apos;s D2XX library (libftd2xx.so) that says it is a ZDA-4, when the library is installed
+  4. the first serial port whose USB device is an FTDI chip (/dev/ttyUSB0 and the like)</translation>
+    </message>
+    <message>
+        <source>  1. 接続 &gt; アダプター で選んだアダプター (Tavrin.ini に記録)
+  2. FTDIのD2XXドライバ (Ftd2xx.dll) のZDA-4と名乗るデバイス
+  (WindowsではZDA-4はD2XXドライバだけで使えます)</source>
+        <translation>  1. the adapter chosen in Connection &gt; Adapter (kept in Tavrin.ini)
+  2. the device of FTDI&apos;s D2XX driver (Ftd2xx.dll) that says it is a ZDA-4
+  (on Windows the ZDA-4 is reached through the D2XX driver only)</translation>
+    </message>
+    <message>
+        <source>%1: 書き込みが時間切れになりました。%3 バイトのうち %2 バイトしか送れませんでした。ZDA-4の接続を確認してください。</source>
+        <translation>%1: the write timed out; only %2 of %3 bytes were sent. Check the ZDA-4&apos;s connection.</translation>
+    </message>
+    <message>
+        <source>FTDIのデバイスが複数ありますが、どれもZDA-4ではありません。使うデバイスを 接続 &gt; アダプター で選んでください。</source>
+        <translation>Several FTDI devices are connected, and none of them says it is a ZDA-4. Choose the one to use in Connection &gt; Adapter.</translation>
+    </message>
+    <message>
+        <source>選んだアダプター (%1) が見つかりません。接続するか、接続 &gt; アダプター で別のアダプターを選んでください。</source>
+        <translation>The adapter chosen (%1) is not connected. Plug it in, or choose another in Connection &gt; Adapter.</translation>
+    </message>
+    <message>
+        <source>%1: 標準出力に書き込めませんでした: %2</source>
+        <translation>%1: cannot write to standard output: %2</translation>
+    </message>
+    <message>
+        <source>%1 は --sheet、--diff、--help、--version だけを実行します。ウィンドウは %2 で開いてください。</source>
+        <translation>%1 runs only --sheet, --diff, --help and --version; open the window with %2.</translation>
+    </message>
+    <message>
+        <source>接続チェック…</source>
+        <translation>Connection check…</translation>
+    </message>
+    <message>
+        <source>接続チェック</source>
+        <translation>Connection Check</translation>
+    </message>
+    <message>
+        <source>調べたもの</source>
+        <translation>Checked</translation>
+    </message>
+    <message>
+        <source>見つかったこと</source>
+        <translation>Found</translation>
+    </message>
+    <message>
+        <source>直し方</source>
+        <translation>Fix</translation>
+    </message>
+    <message>
+        <source>コピー(&amp;C)</source>
+        <translation>&amp;Copy</translation>
+    </message>
+    <message>
+        <source>問題</source>
+        <translation>Problem</translation>
+    </message>
+    <message>
+        <source>FTDIのUSBデバイス (/sys/bus/usb)</source>
+        <translation>FTDI USB devices (/sys/bus/usb)</translation>
+    </message>
+    <message>
+        <source>カーネルのドライバ ftdi_sio</source>
+        <translation>Kernel driver ftdi_sio</translation>
+    </message>
+    <message>
+        <source>点字ディスプレイのデーモン brltty</source>
+        <translation>Braille display daemon brltty</translation>
+    </message>
+    <message>
+        <source>シリアルポート %1</source>
+        <translation>Serial port %1</translation>
+    </message>
+    <message>
+        <source>サンドボックス</source>
+        <translation>Sandbox</translation>
+    </message>
+    <message>
+        <source>D2XXドライバ (%1)</source>
+        <translation>D2XX driver (%1)</translation>
+    </message>
+    <message>
+        <source>FTDIのUSBデバイスがありません。</source>
+        <translation>No FTDI USB device is connected.</translation>
+    </message>
+    <message>
+        <source>ZDA-4をUSBに接続してください。つながらないときは、別のケーブルかUSBポートを試してください。</source>
+        <translation>Plug the ZDA-4 into a USB port. If it still does not show, try another cable or USB port.</translation>
+    </message>
+    <message>
+        <source>接続されています:
+%1</source>
+        <translation>Connected:
+%1</translation>
+    </message>
+    <message>
+        <source>FTDIのUSBデバイスはありますが、ftdi_sio が読み込まれていません。</source>
+        <translation>An FTDI USB device is there, but ftdi_sio is not loaded.</translation>
+    </message>
+    <message>
+        <source>sudo modprobe ftdi_sio</source>
+        <translation>sudo modprobe ftdi_sio</translation>
+    </message>
+    <message>
+        <source>%1 は ftdi_sio が使っています。</source>
+        <translation>%1 is served by ftdi_sio.</translation>
+    </message>
+    <message>
+        <source>%1 は ftdi_sio ではなく %2 が使っています。</source>
+        <translation>%1 is held by %2, not by ftdi_sio.</translation>
+    </message>
+    <message>
+        <source>echo -n %1 | sudo tee /sys/bus/usb/drivers/%2/unbind
+echo -n %1 | sudo tee /sys/bus/usb/drivers/ftdi_sio/bind</source>
+        <translation>echo -n %1 | sudo tee /sys/bus/usb/drivers/%2/unbind
+echo -n %1 | sudo tee /sys/bus/usb/drivers/ftdi_sio/bind</translation>
+    </message>
+    <message>
+        <source>%1 にはドライバが付いていません。</source>
+        <translation>No driver serves %1.</translation>
+    </message>
+    <message>
+        <source>echo -n %1 | sudo tee /sys/bus/usb/drivers/ftdi_sio/bind</source>
+        <translation>echo -n %1 | sudo tee /sys/bus/usb/drivers/ftdi_sio/bind</translation>
+    </message>
+    <message>
+        <source>FTDIのUSBデバイスはありますが /dev/ttyUSB* がなく、brltty が動いています (pid %1)。brltty はFTDIのチップを点字ディスプレイとして取ってしまうことがあります。</source>
+        <translation>An FTDI USB device is there but no /dev/ttyUSB* is, and brltty is running (pid %1). brltty takes FTDI chips for braille displays on some systems.</translation>
+    </message>
+    <message>
+        <source>FTDIのUSBデバイスはありますが /dev/ttyUSB* がなく、brltty がインストールされています (%1)。brltty はFTDIのチップを点字ディスプレイとして取ってしまうことがあります。</source>
+        <translation>An FTDI USB device is there but no /dev/ttyUSB* is, and brltty is installed (%1). brltty takes FTDI chips for braille displays on some systems.</translation>
+    </message>
+    <message>
+        <source>sudo systemctl mask --now brltty-udev.service brltty.service
+それからZDA-4を抜いて、差し直してください。点字ディスプレイを使わないなら、sudo apt remove brltty でも直ります。</source>
+        <translation>sudo systemctl mask --now brltty-udev.service brltty.service
+Then unplug the ZDA-4 and plug it in again. Without a braille display, sudo apt remove brltty also does.</translation>
+    </message>
+    <message>
+        <source>%1 は開けます。</source>
+        <translation>%1 can be opened.</translation>
+    </message>
+    <message>
+        <source>カーネルには %1 がありますが、そのデバイスファイルがありません。</source>
+        <translation>The kernel has %1, but its device file is not there.</translation>
+    </message>
+    <message>
+        <source>sudo udevadm trigger --subsystem-match=tty
+それでもないときは、ZDA-4を抜いて差し直してください。</source>
+        <translation>sudo udevadm trigger --subsystem-match=tty
+If it is still missing, unplug the ZDA-4 and plug it in again.</translation>
+    </message>
+    <message>
+        <source>%1 は %2 が使用中です。</source>
+        <translation>%1 is in use by %2.</translation>
+    </message>
+    <message>
+        <source>%1 を終了してください。</source>
+        <translation>Close %1.</translation>
+    </message>
+    <message>
+        <source>sudo systemctl stop ModemManager
+ModemManager を使い続けるなら、udevの規則で ENV{ID_MM_DEVICE_IGNORE}=&quot;1&quot; をこのアダプターに付けてください。</source>
+        <translation>sudo systemctl stop ModemManager
+To keep ModemManager, give this adapter ENV{ID_MM_DEVICE_IGNORE}=&quot;1&quot; in a udev rule.</translation>
+    </message>
+    <message>
+        <source>sudo systemctl stop serial-getty@%1.service
+sudo systemctl mask serial-getty@%1.service</source>
+        <translation>sudo systemctl stop serial-getty@%1.service
+sudo systemctl mask serial-getty@%1.service</translation>
+    </message>
+    <message>
+        <source>%1 を開く権限がありません。グループ %2 のものです。</source>
+        <translation>You may not open %1. It belongs to the group %2.</translation>
+    </message>
+    <message>
+        <source>sudo usermod -aG %1 $USER
+その後、ログインし直してください。TavrinのDebianパッケージのudev規則 (TAG+=&quot;uaccess&quot;) でも開けるようになります。</source>
+        <translation>sudo usermod -aG %1 $USER
+Then log in again. The udev rule of Tavrin&apos;s Debian package (TAG+=&quot;uaccess&quot;) also gives access.</translation>
+    </message>
+    <message>
+        <source>Flatpakのサンドボックス (%1) の中で動いています。</source>
+        <translation>Tavrin runs inside a Flatpak sandbox (%1).</translation>
+    </message>
+    <message>
+        <source>Flatpakのサンドボックス (%1) の中で動いていて、シリアルポートが見えません。</source>
+        <translation>Tavrin runs inside a Flatpak sandbox (%1) and sees no serial port.</translation>
+    </message>
+    <message>
+        <source>flatpak override --user --device=all %1
+その後、Tavrinを起動し直してください。</source>
+        <translation>flatpak override --user --device=all %1
+Then start Tavrin again.</translation>
+    </message>
+    <message>
+        <source>Snapのサンドボックス (%1) の中で動いています。</source>
+        <translation>Tavrin runs inside a Snap sandbox (%1).</translation>
+    </message>
+    <message>
+        <source>Snapのサンドボックス (%1) の中で動いていて、シリアルポートが見えません。</source>
+        <translation>Tavrin runs inside a Snap sandbox (%1) and sees no serial port.</translation>
+    </message>
+    <message>
+        <source>sudo snap connect %1:raw-usb
+その後、Tavrinを起動し直してください。</source>
+        <translation>sudo snap connect %1:raw-usb
+Then start Tavrin again.</translation>
+    </message>
+    <message>
+        <source>%1 がありません。</source>
+        <translation>%1 is not installed.</translation>
+    </message>
+    <message>
+        <source>FTDIのD2XXドライバをインストールしてください (FTDIのドライバのページの「D2XX」のセットアップ)。</source>
+        <translation>Install FTDI&apos;s D2XX driver (the D2XX setup program from FTDI&apos;s driver page).</translation>
+    </message>
+    <message>
+        <source>なくても構いません。ZDA-4はカーネルのドライバ ftdi_sio でつながります。</source>
+        <translation>Not needed: the ZDA-4 is reached through the kernel&apos;s driver ftdi_sio.</translation>
+    </message>
+    <message>
+        <source>%1 台のデバイス:
+%2</source>
+        <translation>%1 device(s):
+%2</translation>
+    </message>
+    <message>
+        <source>ライブラリの版: %1</source>
+        <translation>Library version: %1</translation>
+    </message>
+    <message>
+        <source>D2XXドライバから見えるデバイスがありません。</source>
+        <translation>The D2XX driver sees no device.</translation>
+    </message>
+    <message>
+        <source>ZDA-4を接続してください。デバイス マネージャーの「ユニバーサル シリアル バス コントローラー」に「USB Serial Converter」がないとき (COMポートだけのとき) は、FTDIのD2XXドライバをインストールし直してください。</source>
+        <translation>Plug in the ZDA-4. If Device Manager shows no &quot;USB Serial Converter&quot; under &quot;Universal Serial Bus controllers&quot; (only a COM port), install FTDI&apos;s D2XX driver again.</translation>
+    </message>
+    <message>
+        <source>接続の妨げになるものは見つかりませんでした。</source>
+        <translation>Nothing was found standing in the way.</translation>
     </message>
 </context>
 </TS>

@@ -35,8 +35,6 @@ Target amd64-unicode  ; the program is 64-bit: so is its installer
 ; own classes where they have the key).
 !define CLASSES "Software\Classes"
 !define HOMEPAGE "https://tavrin.org/"
-; Held by Tavrin.exe while it runs (src/app/RunningMark_win.cpp).
-!define RUNNING_MUTEX "Tavrin.Running"
 ; The two names the uninstaller's shortcut can have (UNINSTALL_LINK).
 !define UNINSTALL_LINK_EN "Uninstall Tavrin"
 !define UNINSTALL_LINK_JA "Tavrin のアンインストール"
@@ -102,22 +100,27 @@ LangString ^UninstallingText ${LANG_JAPANESE} "$(^NameDA) を以下のフォル�
 LangString ^UninstallingSubText ${LANG_JAPANESE} "フォルダ:"
 
 ; Waits for the user to close Tavrin; Cancel, or a silent run, ends here
-; with exit code 2 before anything has changed. A mark this account may not
-; open (another user's Tavrin, as an administrator elevating for a user
-; meets it) is a Tavrin that runs all the same: only "no such mutex" is not.
+; with exit code 2 before anything has changed. A program of this
+; installation runs, in whatever account, when its file is held: a running
+; program's file cannot be opened for writing (ERROR_SHARING_VIOLATION). The
+; mutex Tavrin holds is not asked: any account may make one of its name.
+!macro PROGRAM_HELD file
+    System::Call 'kernel32::CreateFileW(w "$INSTDIR\${file}", i 0x40000000, i 0, p 0, i 3, i 0x80, p 0) p .r0 ?e'
+    Pop $1
+    ${If} $0 = -1
+      ${If} $1 = 32
+        Goto running
+      ${EndIf}
+    ${Else}
+      System::Call 'kernel32::CloseHandle(p r0)'
+    ${EndIf}
+!macroend
 !macro WAIT_UNTIL_CLOSED
   retry:
-    System::Call 'kernel32::OpenMutexW(i 0x00100000, i 0, w "Global\${RUNNING_MUTEX}") p .r0 ?e'
-    Pop $1
-    StrCmp $0 0 0 running
-    StrCmp $1 5 running  ; ERROR_ACCESS_DENIED
-    System::Call 'kernel32::OpenMutexW(i 0x00100000, i 0, w "${RUNNING_MUTEX}") p .r0 ?e'
-    Pop $1
-    StrCmp $0 0 0 running
-    StrCmp $1 5 running closed
+    !insertmacro PROGRAM_HELD "Tavrin.exe"
+    !insertmacro PROGRAM_HELD "tavrin-cli.exe"
+    Goto closed
   running:
-    StrCmp $0 0 +2
-      System::Call 'kernel32::CloseHandle(p r0)'
     MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$(STILL_RUNNING)" /SD IDCANCEL IDRETRY retry
     SetErrorLevel 2
     Quit

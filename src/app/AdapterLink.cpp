@@ -3,18 +3,29 @@
 #include <QAction>
 #include <QApplication>
 #include <QActionGroup>
+#include <QClipboard>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTreeWidget>
+#include <QVBoxLayout>
 #include <QFileSystemWatcher>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <system_error>
 
 #include "app/CorvanDlg.h"
 #include "app/UserSettings.h"
 #include "link/Link.h"
+#include "link/ConnectionCheck.h"
 #include "link/LinkChoice.h"
 #include "link/SerialPort.h"
 #include "ops/LinkDiagnosis.h"
@@ -26,6 +37,8 @@ namespace {
 // Often enough to notice an adapter within 2 s; each look is a directory
 // listing or a D2XX device count.
 constexpr int kWatchPeriodMs = 1000;
+// How long a tick waits for its walk of the serial ports: a frame.
+constexpr std::chrono::milliseconds kWalkWaitMs{16};
 
 // The driver missing is the headline only where nothing else could reach the
 // adapter; where the serial ports were searched too, the adapter is simply
@@ -49,6 +62,16 @@ QString AdapterName(const AdapterInfo& info) {
     return LoadString(IDS_ADAPTER_PORT).arg(path, Local(info.description), Local(info.serialNumber));
 }
 
+// What a failed connection's message says: what was tried, then what the
+// connection check finds in the way, with the fix.
+QString FailureDetails(const LinkChoice& choice, const std::filesystem::path& root) {
+    QString details = LinkChoiceDetails(choice);
+    if (const QString found = ConnectionCheckDetails(CheckConnection(root)); !found.isEmpty()) {
+        details += (details.isEmpty() ? QString() : QStringLiteral("\n\n")) + found;
+    }
+    return details;
+}
+
 // A device node or a link to one (/dev/serial/by-id/...): there while the
 // adapter is plugged in.
 bool NodePresent(const std::string& path) {
@@ -64,7 +87,7 @@ void CorvanDlg::OpenAdapter() {
         const LinkChoice& choice = m_lastChoice;
         const Prompter::Answer answer =
             ShowMessage(Headline(choice), Prompter::Icon::Error, Prompter::Buttons::RetryContinueExit,
-                        LinkChoiceDetails(choice));
+                        FailureDetails(choice, m_root));
         if (answer == Prompter::Answer::Retry) continue;
         if (answer == Prompter::Answer::Continue) {
             SetLinkState(LinkState::NotConnected);
@@ -80,7 +103,10 @@ bool CorvanDlg::ConnectAdapterQuietly() {
     TheLink().Close();  // what is left of a link that was lost
     LinkRequest request;
     request.port = QFile::encodeName(m_port).toStdString();
-    request.adapter = StoredAdapter().toStdString();
+    request.root = m_root;
+    // After an unplug, the adapter that was lost and no other: the window's
+    // settings were read from the governor behind it.
+    request.adapter = m_connected.Key().empty() ? StoredAdapter().toStdString() : m_connected.Key();
     m_lastChoice = OpenLink(request);
     if (m_lastChoice.link == nullptr) {
         if (m_linkState == LinkState::Connected) SetLinkState(LinkState::Unplugged);  // not "connected" any more
@@ -94,13 +120,33 @@ bool CorvanDlg::ConnectAdapterQuietly() {
 
 bool CorvanDlg::ConnectAdapter() {
     if (ConnectAdapterQuietly()) return true;
-    ShowMessage(Headline(m_lastChoice), Prompter::Icon::Error, Prompter::Buttons::Ok, LinkChoiceDetails(m_lastChoice));
+    ShowMessage(Headline(m_lastChoice), Prompter::Icon::Error, Prompter::Buttons::Ok, FailureDetails(m_lastChoice, m_root));
     return false;
 }
 
 void CorvanDlg::LoseAdapter() {
     TheLink().Close();
     SetLinkState(LinkState::Unplugged);
+}
+
+void CorvanDlg::EndBySignal() {
+    if (m_limitInput != 0) {
+        try {
+            StopLimitInput();
+        } catch (const CTX8::ConnectionError&) {
+            StopSbusOutput();  // ending all the same: nothing more goes out
+        }
+    }
+    TheLink().Close();
+    m_ended = true;
+    // Questions open over the window end first, innermost first, each with
+    // its Esc answer; the operation that asked meets a closed link.
+    while (QWidget* modal = QApplication::activeModalWidget()) {
+        if (modal == this) break;
+        modal->close();
+        if (QApplication::activeModalWidget() == modal) break;  // one that will not close
+    }
+    QDialog::done(QDialog::Rejected);
 }
 
 void CorvanDlg::SetLinkState(LinkState state) {
@@ -149,11 +195,19 @@ bool CorvanDlg::AdapterPluggedIn() {
         if (SerialPortsSupported()) m_devWatch->addPath(QStringLiteral("/dev"));
         connect(m_devWatch, &QFileSystemWatcher::directoryChanged, this, [this] { m_serialRescans = 2; });
     }
-    if (m_serialRescans > 0 || m_devWatch->directories().isEmpty()) {
-        m_serialRescans = std::max(0, m_serialRescans - 1);
+    // A walk started at an earlier tick, taken once done.
+    const auto take = [this] {
+        const std::vector<AdapterInfo> ports = m_serialScan.get();
         // A port another program holds is no adapter for Tavrin.
-        const std::vector<AdapterInfo> ports = ListSerialAdapters();
         m_serialPresent = std::any_of(ports.begin(), ports.end(), [](const AdapterInfo& p) { return p.busyBy.empty(); });
+        m_serialHeld = std::any_of(ports.begin(), ports.end(), [](const AdapterInfo& p) { return !p.busyBy.empty(); });
+    };
+    if (m_serialScan.valid() && m_serialScan.wait_for(std::chrono::seconds(0)) == std::future_status::ready) take();
+    if (!m_serialScan.valid() && (m_serialRescans > 0 || m_serialHeld || m_devWatch->directories().isEmpty())) {
+        m_serialRescans = std::max(0, m_serialRescans - 1);
+        m_serialScan = std::async(std::launch::async, [root = m_root] { return ListSerialAdapters(root); });
+        // Most walks end within a frame: their answer is this tick's.
+        if (m_serialScan.wait_for(kWalkWaitMs) == std::future_status::ready) take();
     }
     return m_serialPresent;
 }
@@ -184,9 +238,17 @@ void CorvanDlg::ShowStatus() {
 void CorvanDlg::FillAdapterMenu() {
     m_adapterMenu->clear();
     qDeleteAll(m_adapterMenu->findChildren<QActionGroup*>(QString(), Qt::FindDirectChildrenOnly));
-    const std::vector<AdapterInfo> adapters = ListAdapters();
+    const std::vector<AdapterInfo> adapters = ListAdapters(m_root);
+    // Last in the menu, whatever is found above it.
+    const auto addCheck = [this] {
+        m_adapterMenu->addSeparator();
+        QAction* check = m_adapterMenu->addAction(LoadString(IDS_CHECK_ITEM));
+        check->setObjectName(QStringLiteral("connectionCheck"));
+        connect(check, &QAction::triggered, this, &CorvanDlg::OnConnectionCheck);
+    };
     if (adapters.empty()) {
         m_adapterMenu->addAction(LoadString(IDS_ADAPTER_NONE))->setEnabled(false);
+        addCheck();
         return;
     }
     auto* group = new QActionGroup(m_adapterMenu);
@@ -201,6 +263,48 @@ void CorvanDlg::FillAdapterMenu() {
         const QString key = Local(info.Key());
         connect(action, &QAction::triggered, this, [this, key] { OnAdapterChosen(key); });
     }
+    addCheck();
+}
+
+void CorvanDlg::OnConnectionCheck() {
+    const std::vector<Finding> findings = CheckConnection(m_root);
+    QDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("connectionCheckDialog"));
+    dialog.setWindowTitle(LoadString(IDS_CHECK_TITLE));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* list = new QTreeWidget(&dialog);
+    list->setObjectName(QStringLiteral("findings"));
+    list->setRootIsDecorated(false);
+    list->setWordWrap(true);
+    list->setHeaderLabels({LoadString(IDS_CHECK_COLUMN_CHECKED), LoadString(IDS_CHECK_COLUMN_FOUND),
+                           LoadString(IDS_CHECK_COLUMN_FIX)});
+    bool anyProblem = false;
+    for (const Finding& finding : findings) {
+        const FindingText text = DescribeFinding(finding);
+        auto* row = new QTreeWidgetItem(list, {text.checked, text.found, text.fix});
+        anyProblem = anyProblem || text.problem;
+        if (text.problem) {
+            QFont bold = row->font(0);
+            bold.setBold(true);
+            for (int column = 0; column < 3; ++column) row->setFont(column, bold);
+            row->setIcon(0, style()->standardIcon(QStyle::SP_MessageBoxWarning));
+            row->setData(0, Qt::AccessibleDescriptionRole, LoadString(IDS_CHECK_PROBLEM));
+        }
+    }
+    if (!anyProblem) new QTreeWidgetItem(list, {QString(), LoadString(IDS_CHECK_NOTHING_WRONG), QString()});
+    list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    layout->addWidget(list);
+    auto* buttons = new QDialogButtonBox(&dialog);
+    QPushButton* copy = buttons->addButton(LoadString(IDS_CHECK_COPY), QDialogButtonBox::ActionRole);
+    copy->setObjectName(QStringLiteral("copy"));
+    buttons->addButton(LoadString(IDS_CHECK_CLOSE), QDialogButtonBox::RejectRole);
+    connect(copy, &QPushButton::clicked, &dialog, [&findings] {
+        QApplication::clipboard()->setText(FindingsText(findings));
+    });
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    dialog.resize(QSize(900, 400).boundedTo(screen()->availableGeometry().size()));
+    dialog.exec();
 }
 
 void CorvanDlg::OnAdapterChosen(const QString& key) {
@@ -209,6 +313,7 @@ void CorvanDlg::OnAdapterChosen(const QString& key) {
     // Nothing may be on its way to the adapter being let go.
     if (m_limitInput != 0 && !StopLimitInputReporting()) return;
     m_port.clear();  // the choice replaces a --port of this run
+    m_connected = AdapterInfo();  // the one chosen is looked for now
     TheLink().Close();
     SetLinkState(LinkState::NotConnected);
     ConnectAdapter();

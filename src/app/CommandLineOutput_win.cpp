@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "app/CommandLineOutput.h"
+#include "platform/SystemText.h"
 
 namespace {
 
@@ -33,9 +34,17 @@ bool WriteTo(HANDLE handle, const QString& text) {
 
 }  // namespace
 
-void ShowCommandLineText(const QString& text, bool error) {
+bool ShowCommandLineText(const QString& text, bool error, QString* problem) {
     const DWORD which = error ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE;
-    if (HANDLE inherited = GetStdHandle(which); Usable(inherited) && WriteTo(inherited, text)) return;
+    if (HANDLE inherited = GetStdHandle(which); Usable(inherited)) {
+        if (WriteTo(inherited, text)) return true;
+        // A redirection that failed (a full disk, a closed pipe) is said, not
+        // shown elsewhere instead.
+        if (GetFileType(inherited) != FILE_TYPE_CHAR) {
+            if (problem != nullptr) *problem = QString::fromStdString(platform::SystemErrorText(static_cast<long>(GetLastError())));
+            return false;
+        }
+    }
     // A second text of the same run (an error after the output) finds the
     // console already attached.
     if (AttachConsole(ATTACH_PARENT_PROCESS) || GetLastError() == ERROR_ACCESS_DENIED) {
@@ -43,7 +52,7 @@ void ShowCommandLineText(const QString& text, bool error) {
                                            nullptr, OPEN_EXISTING, 0, nullptr);
         const bool written = Usable(console) && WriteTo(console, text);
         if (Usable(console)) CloseHandle(console);
-        if (written) return;
+        if (written) return true;
     }
     // Started from the desktop or a shortcut: no console to write to.
     QString caption = QCoreApplication::applicationName();
@@ -54,4 +63,15 @@ void ShowCommandLineText(const QString& text, bool error) {
     }
     MessageBoxW(nullptr, text.toStdWString().c_str(), caption.toStdWString().c_str(),
                 MB_OK | (error ? MB_ICONERROR : MB_ICONINFORMATION));
+    return true;
+}
+
+bool FinishCommandLineOutput(QString* problem) {
+    // Bytes handed to WriteFile are the system's: a file's are flushed by it.
+    const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (Usable(out) && GetFileType(out) == FILE_TYPE_DISK && FlushFileBuffers(out) == 0) {
+        if (problem != nullptr) *problem = QString::fromStdString(platform::SystemErrorText(static_cast<long>(GetLastError())));
+        return false;
+    }
+    return true;
 }

@@ -4,14 +4,18 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QSocketNotifier>
 #include <algorithm>
+#include <memory>
 
 #include "app/CommandLineOutput.h"
 #include "app/CorvanDlg.h"
 #include "app/Language.h"
 #include "app/RunningMark.h"
 #include "app/Version.h"
+#include "link/D2xxLibrary.h"
 #include "ops/SettingsFileReader.h"
+#include "platform/EndSignals.h"
 #include "platform/Prompter.h"
 #include "res/Strings.h"
 #include "res/resource.h"
@@ -22,8 +26,10 @@ CorvanApp g_app;
 namespace {
 
 #if defined(_WIN32)
+constexpr int kUsage = IDS_USAGE_WINDOWS;
 constexpr int kStartOrder = IDS_USAGE_ORDER_WINDOWS;
 #else
+constexpr int kUsage = IDS_USAGE;
 constexpr int kStartOrder = IDS_USAGE_ORDER_POSIX;
 #endif
 
@@ -65,10 +71,17 @@ CorvanApp::Arguments CorvanApp::ParseArguments(const QStringList& arguments) {
     bool diff = false;
     std::optional<Action> asked;  // the first of --help and --version
     QStringList plain;            // the file names, in their order
-    // The first thing wrong is said; --help and --version win over it.
+    // The first thing wrong is said; --help and --version win over it,
+    // except over an option or a language that does not exist: a script that
+    // passes one must learn so, whatever else it asked.
     QString error;
+    QString refused;
     const auto fail = [&error](const QString& what) {
         if (error.isEmpty()) error = what;
+    };
+    const auto refuse = [&](const QString& what) {
+        fail(what);
+        if (refused.isEmpty()) refused = what;
     };
     const auto takePort = [&](const QString& value) {
         if (portGiven) {
@@ -90,7 +103,7 @@ CorvanApp::Arguments CorvanApp::ParseArguments(const QStringList& arguments) {
         } else if (value == QLatin1String("en")) {
             result.language = Language::English;
         } else {
-            fail(LoadString(IDS_ARG_LANG_BAD).arg(value));
+            refuse(LoadString(IDS_ARG_LANG_BAD).arg(value));
         }
         languageGiven = true;
     };
@@ -126,7 +139,7 @@ CorvanApp::Arguments CorvanApp::ParseArguments(const QStringList& arguments) {
             if (given) fail(LoadString(IDS_ARG_TWICE).arg(argument));
             given = true;
         } else if (argument.startsWith(QLatin1Char('-'))) {
-            fail(LoadString(IDS_ARG_UNKNOWN).arg(argument));
+            refuse(LoadString(IDS_ARG_UNKNOWN).arg(argument));
         } else if (argument.isEmpty()) {
             fail(LoadString(IDS_ARG_EMPTY));
         } else {
@@ -150,7 +163,10 @@ CorvanApp::Arguments CorvanApp::ParseArguments(const QStringList& arguments) {
             fail(LoadString(IDS_ARG_TWO_FILES).arg(QDir::toNativeSeparators(result.startFile), plain[1]));
         }
     }
-    if (asked) {
+    if (asked && !refused.isEmpty()) {
+        result.action = Action::Error;
+        result.error = refused;
+    } else if (asked) {
         result.action = *asked;
     } else if (!error.isEmpty()) {
         result.action = Action::Error;
@@ -164,7 +180,7 @@ CorvanApp::Arguments CorvanApp::ParseArguments(const QStringList& arguments) {
 }
 
 QString CorvanApp::Usage(const QString& program) {
-    return LoadString(IDS_USAGE).arg(program, LoadString(kStartOrder));
+    return LoadString(kUsage).arg(program, LoadString(kStartOrder));
 }
 
 CorvanApp::Reply CorvanApp::ReplyWithoutWindow(const Arguments& arguments, const QString& program,
@@ -222,7 +238,8 @@ CorvanApp::Reply CorvanApp::ReplyWithoutWindow(const Arguments& arguments, const
     return reply;
 }
 
-int CorvanApp::Run(int& argc, char** argv) {
+int CorvanApp::Run(int& argc, char** argv, bool windowAllowed) {
+    RestrictLibrarySearch();
     {
         // --help, --version, --sheet and --diff need no window system:
         // answered before there is one, without the adapter. Qt's own options
@@ -232,15 +249,35 @@ int CorvanApp::Run(int& argc, char** argv) {
         // A mistake is final here unless Qt may yet take an option of its
         // own (-platform, -style: one dash) from the arguments.
         const bool settled = early.action == Arguments::Action::Error && !MayHoldQtOptions(QCoreApplication::arguments());
-        if (early.withoutWindow || settled || early.action == Arguments::Action::Help ||
-            early.action == Arguments::Action::Version) {
-            const Reply reply =
-                ReplyWithoutWindow(early, QCoreApplication::applicationName(), QDateTime::currentDateTime());
-            if (!reply.out.isEmpty()) ShowCommandLineText(reply.out, false);
+        const bool window = !(early.withoutWindow || settled || early.action == Arguments::Action::Help ||
+                              early.action == Arguments::Action::Version);
+        if (window && !windowAllowed) {
+            // The console companion: a window from it would keep a console
+            // open behind it for nothing.
+            ShowCommandLineText(LoadString(IDS_CLI_WINDOW_ONLY)
+                                        .arg(QCoreApplication::applicationName(), QStringLiteral("Tavrin")) +
+                                    QLatin1Char('\n'),
+                                true);
+            return kExitCommandLine;
+        }
+        if (!window) {
+            const QString program = QCoreApplication::applicationName();
+            const Reply reply = ReplyWithoutWindow(early, program, QDateTime::currentDateTime());
+            // Output that did not all arrive (a full disk, a closed pipe) is
+            // no answer: a script must not take it for one.
+            QString problem;
+            const bool written = (reply.out.isEmpty() || ShowCommandLineText(reply.out, false, &problem)) &&
+                                 FinishCommandLineOutput(&problem);
             if (!reply.err.isEmpty()) ShowCommandLineText(reply.err, true);
+            if (!written) {
+                ShowCommandLineText(LoadString(IDS_CLI_OUTPUT_FAILED).arg(program, problem) + QLatin1Char('\n'), true);
+                return kExitCommandLine;
+            }
             return reply.code;
         }
     }
+    // From here on a kill, a logout or Ctrl+C ends through the window's close.
+    m_endSignals = platform::CatchEndSignals();
     MarkRunning();
     // The application name stays the executable's file name: it is the
     // caption of every message box.
@@ -267,7 +304,8 @@ int CorvanApp::Run(int& argc, char** argv) {
                                  Prompter::Icon::Warning, Prompter::Buttons::Ok, left.join(QLatin1Char('\n')));
     }
     InitInstance(arguments);
-    return kExitDone;
+    // Ended by a signal: said by the exit code, as the shell would for a kill.
+    return m_endedBy != 0 ? 128 + m_endedBy : kExitDone;
 }
 
 bool CorvanApp::InitInstance() { return InitInstance(Arguments{}); }
@@ -276,6 +314,16 @@ bool CorvanApp::InitInstance(const Arguments& arguments) {
     CorvanDlg dialog;
     dialog.m_startFile = arguments.startFile;
     dialog.m_port = arguments.port;
+    std::unique_ptr<QSocketNotifier> ending;
+    if (m_endSignals >= 0) {
+        ending = std::make_unique<QSocketNotifier>(m_endSignals, QSocketNotifier::Read);
+        QObject::connect(ending.get(), &QSocketNotifier::activated, &dialog, [this, &dialog] {
+            const int signal = platform::TakeEndSignal(m_endSignals);
+            if (signal == 0 || m_endedBy != 0) return;
+            m_endedBy = signal;
+            dialog.EndBySignal();
+        });
+    }
     dialog.DoModal();
     return false;
 }

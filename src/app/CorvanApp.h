@@ -51,10 +51,16 @@ public:
     };
     static Reply ReplyWithoutWindow(const Arguments& arguments, const QString& program, const QDateTime& now);
 
-    int Run(int& argc, char** argv);
+    // `windowAllowed` false: the console companion, which answers the
+    // command line's runs without a window and refuses to open one.
+    int Run(int& argc, char** argv, bool windowAllowed = true);
     // Always false: the application ends once the dialog has closed.
     bool InitInstance(const Arguments& arguments);
     bool InitInstance();
+
+private:
+    int m_endSignals = -1;  // where a signal asking to end arrives
+    int m_endedBy = 0;      // the signal that ended the window, if one did
 };
 
 extern CorvanApp g_app;

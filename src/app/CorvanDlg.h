@@ -5,7 +5,9 @@
 #include <QMargins>
 #include <QString>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -159,11 +161,17 @@ public:
     void FillAdapterMenu();
     // Connects to the adapter of `key` (AdapterInfo::Key()) and keeps the choice.
     void OnAdapterChosen(const QString& key);
+    // Connection > Adapter > Connection check: the findings, with Copy.
+    void OnConnectionCheck();
     // The watch's tick: an adapter plugged in while none is connected, or the
     // connected one gone.
     void WatchAdapter();
     // What the status box shows while no operation has something to say.
     QString AdapterStateText() const;
+    // The system asked the program to end (SIGTERM, SIGHUP, SIGINT): nothing
+    // is asked, the S.BUS output stops, the adapter is given back as found,
+    // any open question takes its Esc answer, and the window closes.
+    void EndBySignal();
 
     // --- operations ---
     void OnRead();
@@ -238,6 +246,7 @@ public:
     bool CheckUnwrittenData();
 
     model::SettingsDocument m_doc;
+    unsigned long m_governorLink = 0;  // LinkGeneration() when the governor was last read, confirmed or written
     VT355 m_governor;  // the line's frames; its images are what went and came over it
     QString m_filePath;  // the file Save writes; empty: none (Save asks for one)
     bool m_hasFilePath = false;
@@ -351,6 +360,7 @@ private:
 public:
     QString m_startFile;  // given on the command line; empty when none
     QString m_port;       // the serial port of --port; empty: the D2XX adapter, or an FTDI serial port
+    std::filesystem::path m_root = "/";  // where sysfs, /proc and /dev are read for the adapters
     LinkState m_linkState = LinkState::NotConnected;
     AdapterInfo m_connected;  // what the link was opened through
 
@@ -370,4 +380,10 @@ private:
     QFileSystemWatcher* m_devWatch = nullptr;
     int m_serialRescans = 1;
     bool m_serialPresent = false;
+    // A port another program held at the last walk: walked again every tick,
+    // for the holder to be seen letting go.
+    bool m_serialHeld = false;
+    // The walk runs beside the window's thread: it reads every process's
+    // open files, which takes longer than a frame on a busy machine.
+    std::future<std::vector<AdapterInfo>> m_serialScan;
 };

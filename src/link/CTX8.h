@@ -33,6 +33,13 @@ struct LinkCause {
         Unplugged,
         // The governor's answer to a read-out did not come as it must (`seen`).
         NoAnswer,
+        // A write whose bytes were not all taken within the line's write
+        // time-out (`written` of `requested`).
+        WriteTimedOut,
+        // Several D2XX devices are listed and none says it is the adapter.
+        NotTheAdapter,
+        // The adapter chosen (`port`: its serial number or path) is not there.
+        ChosenAbsent,
     };
     // What came back from the line instead of an answer.
     enum class Seen {
@@ -49,11 +56,13 @@ struct LinkCause {
     std::string detail{};  // the system loader's own words
     Seen seen = Seen::Nothing;
     std::string holder{};  // PortBusy: "PROGRAM (pid N)" when known
+    unsigned long written = 0;  // WriteTimedOut
+    unsigned long requested = 0;
 };
 
-// The ZDA-4 adapter, driven through the D2XX library: device 0 (or the device
-// of a chosen serial number) at 100000 baud, 8 data bits, 2 stop bits, even
-// parity, 5000 ms read and write time-outs. When the adapter goes away under
+// The ZDA-4 adapter, driven through the D2XX library: the device of a chosen
+// serial number, else the first that says it is the adapter, at 100000 baud,
+// 8 data bits, 2 stop bits, even parity, 5000 ms read and write time-outs. When the adapter goes away under
 // an open handle, the failing call closes it, and the next Read, Write or
 // Purge opens the device anew.
 class CTX8 : public ComDevice {
@@ -88,6 +97,9 @@ public:
 
     static constexpr FT_ULONG kBaudRate = 100000;
     static constexpr FT_ULONG kTimeoutMs = 5000;
+    // What the adapter's chip describes itself as.
+    static constexpr const char* kAdapterDescription = "ZDA-4";
+    static bool IsAdapterDescription(const std::string& description);
 
     constexpr CTX8() = default;
     ~CTX8() override;
@@ -101,12 +113,14 @@ public:
     void Purge() override;
     bool IsOpen() const override { return m_handle != nullptr; }
 
-    // The device the next Open takes, by its USB serial number; empty: device 0.
+    // The device the next Open takes, by its USB serial number; empty: the
+    // first listed device that says it is the adapter (a lone device whatever
+    // it says), skipping those another program holds.
     void SetSerialNumber(const std::string& serialNumber);
     const char* SerialNumber() const { return m_serialNumber; }
-    // Device 0 opened: its serial number from now on, so that a reconnect
-    // after an unplug finds this adapter again and not whichever is device 0
-    // then. Nothing when the driver does not list it.
+    // The device opened: its serial number from now on, so that a reconnect
+    // after an unplug finds this adapter again and not another. Nothing when
+    // the driver does not tell it.
     void PinSerialNumber();
 
     D2xxLibrary m_driver;
@@ -118,6 +132,8 @@ private:
     LinkCause Failure(const char* call, FT_STATUS status);
     // Opens the device again after it went away under the handle.
     void Reconnect();
+    // Opens the first device of the list that says it is the adapter.
+    void OpenFirstAdapter();
 
     bool m_reconnect = false;     // closed by a hang-up, not by Close()
     char m_serialNumber[64] = {};  // (an array: the link is constant-initialised)

@@ -34,3 +34,9 @@ const char* D2xxLibraryFileName();
 void* D2xxLoadModule(bool& found, std::string& error);
 // Platform half of Load: the address of an exported name, or null.
 void* D2xxResolve(void* module, const char* name);
+
+// Takes the working folder out of the system's library search for the rest
+// of the process (Windows; nothing elsewhere): run first thing at start, so
+// that no library the program or Qt loads later (a plugin, a dependency, the
+// D2XX library) is taken from the folder of a double-clicked file.
+void RestrictLibrarySearch();

@@ -43,3 +43,5 @@ void* D2xxLoadModule(bool& found, std::string& error) {
 }
 
 void* D2xxResolve(void* module, const char* name) { return dlsym(module, name); }
+
+void RestrictLibrarySearch() {}  // the working folder is never searched here

@@ -67,11 +67,17 @@ std::string ErrorText(DWORD code) {
 
 }  // namespace
 
-void* D2xxLoadModule(bool& found, std::string& error) {
+void RestrictLibrarySearch() {
     // Never from the working folder (Documents from the Start menu, the folder
     // of a double-clicked .edt): a library planted there is not taken, nor
-    // anything the library itself loads.
+    // anything a library itself loads.
     SetDllDirectoryW(L"");
+}
+
+void* D2xxLoadModule(bool& found, std::string& error) {
+    // Never from the working folder: done at start already, and again here
+    // for a program that did not (the tests).
+    RestrictLibrarySearch();
     const std::wstring folders = SearchPathList();
     wchar_t path[MAX_PATH] = {};
     const DWORD n = SearchPathW(folders.c_str(), L"Ftd2xx.dll", nullptr, MAX_PATH, path, nullptr);

@@ -19,6 +19,7 @@ bool TryPort(LinkChoice& choice, const std::string& path, const AdapterInfo* inf
     choice.connected.way = AdapterInfo::Way::SerialPort;
     choice.connected.path = path;
     UseLink(g_serialPort);
+    NoteLinkChange();
     return true;
 }
 
@@ -49,6 +50,7 @@ bool TryD2xx(LinkChoice& choice, const std::string& serialNumber) {
         if (listed.serialNumber == choice.connected.serialNumber) choice.connected = listed;
     }
     UseLink(g_adapter);
+    NoteLinkChange();
     return true;
 }
 
@@ -57,6 +59,7 @@ bool TryD2xx(LinkChoice& choice, const std::string& serialNumber) {
 LinkChoice OpenLink(const LinkRequest& request) {
     // Called again (another adapter chosen, a retry): the link held now is
     // let go first, so that the same device can be opened anew.
+    if (g_adapter.IsOpen() || g_serialPort.IsOpen()) NoteLinkChange();
     if (g_adapter.IsOpen()) g_adapter.Close();
     if (g_serialPort.IsOpen()) g_serialPort.Close();
     LinkChoice choice;
@@ -65,19 +68,21 @@ LinkChoice OpenLink(const LinkRequest& request) {
         return choice;
     }
     if (!request.adapter.empty()) {
-        // The adapter the user chose, when it is there; else the usual search.
+        // The adapter chosen, or the one an unplug took: that one only. It
+        // is reported absent or busy, never replaced by another.
+        choice.chosen = request.adapter;
         for (const AdapterInfo& adapter : ListAdapters(request.root)) {
             if (adapter.Key() != request.adapter) continue;
-            if (adapter.way == AdapterInfo::Way::D2xx && TryD2xx(choice, adapter.serialNumber)) {
-                choice.connected = adapter;
+            if (adapter.way == AdapterInfo::Way::D2xx) {
+                if (TryD2xx(choice, adapter.serialNumber)) choice.connected = adapter;
                 return choice;
             }
-            if (adapter.way == AdapterInfo::Way::SerialPort && SerialPortsSupported() &&
-                TryPort(choice, adapter.path, &adapter)) {
+            if (SerialPortsSupported()) {
+                TryPort(choice, adapter.path, &adapter);
                 return choice;
             }
         }
-        choice = LinkChoice();
+        return choice;
     }
     if (TryD2xx(choice, std::string())) return choice;
     if (!SerialPortsSupported()) return choice;

@@ -10,6 +10,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <climits>
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -19,6 +20,7 @@
 #include <utility>
 
 #include "link/Adapters.h"
+#include "link/Link.h"
 #include "link/SerialLine.h"
 #include "link/SerialPort.h"
 
@@ -56,22 +58,6 @@ bool TerminalDevice(dev_t device) {
         "/sys/dev/char/" + std::to_string(::major(device)) + ":" + std::to_string(::minor(device)), ec);
     if (ec) return true;
     return entry.parent_path().filename() == "tty";
-}
-
-// Asks the driver to hand over received bytes at once; a driver that cannot
-// is left as it is.
-void AskForLowLatency(int fd, const std::string& path) {
-    serial_struct serial{};
-    if (::ioctl(fd, TIOCGSERIAL, &serial) == 0) {
-        serial.flags |= ASYNC_LOW_LATENCY;
-        static_cast<void>(::ioctl(fd, TIOCSSERIAL, &serial));
-    }
-    // FTDI chips keep bytes up to their latency timer (16 ms by default).
-    std::error_code ec;
-    const fs::path node = fs::canonical(path, ec);
-    if (ec) return;
-    std::ofstream timer("/sys/class/tty/" + node.filename().string() + "/device/latency_timer");
-    if (timer) timer << "1";
 }
 
 std::string FirstLine(const fs::path& file) {
@@ -158,27 +144,87 @@ const char* MissingLineSetting(const termios2& line, bool wire) {
     return nullptr;
 }
 
-std::string PortHolder(const std::string& path) {
+HolderScan ScanPortHolders(const std::string& path, const fs::path& proc, Clock::time_point deadline) {
+    HolderScan scan;
+    // The port's own names: as given, and the node it leads to. Only /dev
+    // is looked at for them.
     struct stat node {};
-    if (::stat(path.c_str(), &node) != 0 || !S_ISCHR(node.st_mode)) return {};
-    const std::string self = std::to_string(::getpid());
+    if (::stat(path.c_str(), &node) != 0 || !S_ISCHR(node.st_mode)) return scan;
     std::error_code ec;
-    for (fs::directory_iterator proc("/proc", ec), end; !ec && proc != end; proc.increment(ec)) {
-        const std::string pid = proc->path().filename().string();
+    const std::string canonical = fs::canonical(path, ec).string();
+    const auto isPort = [&](const std::string& target) {
+        if (target == path || target == canonical) return true;
+        // Another name of the same device (/dev/char/188:0): its number, read
+        // from /dev alone.
+        if (target.rfind("/dev/", 0) != 0) return false;
+        struct stat other {};
+        return ::stat(target.c_str(), &other) == 0 && S_ISCHR(other.st_mode) && other.st_rdev == node.st_rdev;
+    };
+    const std::string self = std::to_string(::getpid());
+    for (fs::directory_iterator process(proc, ec), end; !ec && process != end; process.increment(ec)) {
+        if (Clock::now() >= deadline) {
+            scan.cutShort = true;
+            return scan;
+        }
+        const std::string pid = process->path().filename().string();
         if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos || pid == self) continue;
         std::error_code fdError;
-        for (fs::directory_iterator fd(proc->path() / "fd", fdError); !fdError && fd != end; fd.increment(fdError)) {
-            struct stat open {};
-            if (::stat(fd->path().c_str(), &open) != 0) continue;
-            if (!S_ISCHR(open.st_mode) || open.st_rdev != node.st_rdev) continue;
-            const std::string program = FirstLine(proc->path() / "comm");
-            return (program.empty() ? std::string("?") : program) + " (pid " + pid + ")";
+        for (fs::directory_iterator fd(process->path() / "fd", fdError); !fdError && fd != end; fd.increment(fdError)) {
+            char target[PATH_MAX];
+            const ssize_t length = ::readlink(fd->path().c_str(), target, sizeof target - 1);
+            if (length <= 0 || !isPort(std::string(target, static_cast<std::size_t>(length)))) continue;
+            const std::string program = FirstLine(process->path() / "comm");
+            scan.holder = (program.empty() ? std::string("?") : program) + " (pid " + pid + ")";
+            return scan;
         }
     }
-    return {};
+    return scan;
+}
+
+std::string PortHolder(const std::string& path) {
+    return ScanPortHolders(path, "/proc", Clock::now() + kHolderScanBound).holder;
 }
 
 SerialPort::~SerialPort() { Close(); }
+
+void SerialPort::AskForLowLatency() {
+    // The driver hands over received bytes at once; one that cannot is left
+    // as it is. Only a flag we set is cleared at Close.
+    serial_struct serial{};
+    if (::ioctl(m_fd, TIOCGSERIAL, &serial) == 0 && (serial.flags & ASYNC_LOW_LATENCY) == 0) {
+        serial.flags |= ASYNC_LOW_LATENCY;
+        m_lowLatencySet = ::ioctl(m_fd, TIOCSSERIAL, &serial) == 0;
+    }
+    // FTDI chips keep bytes up to their latency timer (16 ms by default).
+    std::error_code ec;
+    const fs::path node = fs::canonical(m_path, ec);
+    if (ec) return;
+    const std::string timer = "/sys/class/tty/" + node.filename().string() + "/device/latency_timer";
+    const std::string found = FirstLine(timer);
+    if (found.empty() || found == "1") return;
+    std::ofstream out(timer);
+    if (out << "1" << std::flush) {
+        m_latencyTimer = timer;
+        m_savedLatency = found;
+    }
+}
+
+void SerialPort::GiveBackLatency() noexcept {
+    if (m_lowLatencySet) {
+        serial_struct serial{};
+        if (::ioctl(m_fd, TIOCGSERIAL, &serial) == 0) {
+            serial.flags &= ~ASYNC_LOW_LATENCY;
+            static_cast<void>(::ioctl(m_fd, TIOCSSERIAL, &serial));
+        }
+    }
+    m_lowLatencySet = false;
+    if (!m_latencyTimer.empty()) {
+        std::ofstream out(m_latencyTimer);
+        out << m_savedLatency;
+    }
+    m_latencyTimer.clear();
+    m_savedLatency.clear();
+}
 
 void SerialPort::Open() {
     Close();
@@ -239,6 +285,11 @@ void SerialPort::Open() {
     m_saved.assign(reinterpret_cast<const unsigned char*>(&line), reinterpret_cast<const unsigned char*>(&line + 1));
     if (::ioctl(m_fd, TIOCEXCL) != 0) fail(Kind::PortStepRefused, "TIOCEXCL", errno);
     m_exclusive = true;
+    // A program that opened the port between the look and our open: the
+    // exclusive mode keeps out those that come later, this look the rest.
+    if (std::string holder = PortHolder(m_path); !holder.empty()) {
+        fail(Kind::PortBusy, "open", EBUSY, std::string(), std::move(holder));
+    }
     MakeSerialLine(line);
     if (::ioctl(m_fd, TCSETS2, &line) != 0) fail(Kind::PortStepRefused, "TCSETS2", errno);
     // A driver takes what it cannot do (a speed its clock cannot divide to,
@@ -248,15 +299,16 @@ void SerialPort::Open() {
     if (const char* missing = MissingLineSetting(set, !PseudoTerminal(node.st_rdev)); missing != nullptr) {
         fail(Kind::LineRefused, missing, EINVAL);
     }
-    AskForLowLatency(m_fd, m_path);
+    AskForLowLatency();
     if (::ioctl(m_fd, TCFLSH, TCIOFLUSH) != 0) fail(Kind::PortStepRefused, "TCFLSH", errno);
 }
 
 void SerialPort::Close() noexcept {
     m_reconnect = false;
     if (m_fd < 0) return;
-    // The port as found: its line settings back, the lock and our own
-    // exclusive mode gone.
+    // The port as found: its line settings and latency back, the lock and
+    // our own exclusive mode gone.
+    GiveBackLatency();
     if (m_saved.size() == sizeof(termios2)) {
         termios2 line{};
         std::memcpy(&line, m_saved.data(), sizeof line);
@@ -276,7 +328,11 @@ void SerialPort::HungUp() noexcept {
     m_fd = -1;
     m_saved.clear();
     m_exclusive = false;
+    m_lowLatencySet = false;
+    m_latencyTimer.clear();
+    m_savedLatency.clear();
     m_reconnect = true;
+    NoteLinkChange();
 }
 
 void SerialPort::Reconnect() {
@@ -287,6 +343,7 @@ void SerialPort::Reconnect() {
         m_reconnect = true;  // tried again at the next call
         throw;
     }
+    NoteLinkChange();
 }
 
 namespace {
@@ -346,7 +403,12 @@ void SerialPort::Write(const unsigned char* data, unsigned long count) {
     };
     const auto sent =
         Move(m_fd, POLLOUT, count, [&](unsigned long done) { return ::write(m_fd, data + done, count - done); }, failed);
-    if (sent < count) throw failed(ETIMEDOUT, false);
+    if (sent < count) {
+        LinkCause cause{Kind::WriteTimedOut, "write", FT_OK, ETIMEDOUT, m_path};
+        cause.written = sent;
+        cause.requested = count;
+        throw CTX8::WriteError(cause);
+    }
 }
 
 void SerialPort::Purge() {

@@ -29,6 +29,9 @@ bool SerialPortsSupported() { return false; }
 
 std::vector<std::string> FindFtdiSerialPorts(const std::filesystem::path&) { return {}; }
 
+HolderScan ScanPortHolders(const std::string&, const std::filesystem::path&, std::chrono::steady_clock::time_point) {
+    return {};
+}
 std::string PortHolder(const std::string&) { return {}; }
 
 std::vector<AdapterInfo> ListSerialAdapters(const std::filesystem::path&) { return {}; }

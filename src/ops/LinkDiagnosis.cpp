@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "link/CTX8.h"
+#include "link/ConnectionCheck.h"
 #include "link/LinkChoice.h"
 #include "platform/SystemText.h"
 #include "res/Strings.h"
@@ -96,6 +97,15 @@ QString LinkCauseDetails(const LinkCause& cause) {
             return UnpluggedDetails(cause, port);
         case LinkCause::Kind::NoAnswer:
             return NoAnswerDetails(cause.seen);
+        case LinkCause::Kind::WriteTimedOut:
+            return LoadString(IDS_DIAG_WRITE_TIMED_OUT)
+                .arg(port.isEmpty() ? call : port)
+                .arg(cause.written)
+                .arg(cause.requested);
+        case LinkCause::Kind::NotTheAdapter:
+            return LoadString(IDS_DIAG_NOT_THE_ADAPTER);
+        case LinkCause::Kind::ChosenAbsent:
+            return LoadString(IDS_DIAG_CHOSEN_ABSENT).arg(QFile::decodeName(cause.port.c_str()));
         case LinkCause::Kind::Unknown:
             break;
     }
@@ -104,6 +114,12 @@ QString LinkCauseDetails(const LinkCause& cause) {
 
 QString LinkChoiceDetails(const LinkChoice& choice) {
     QStringList parts;
+    // Only the adapter asked for was looked for; not found, nothing was tried.
+    if (!choice.chosen.empty() && !choice.d2xxTried && choice.ports.empty()) {
+        LinkCause absent{LinkCause::Kind::ChosenAbsent};
+        absent.port = choice.chosen;
+        return LinkCauseDetails(absent);
+    }
     // Where the system's own serial driver was the way tried, a D2XX library
     // that is not there is a remark after what the ports said, not the cause.
     const bool libraryRemark =
@@ -120,5 +136,110 @@ QString LinkChoiceDetails(const LinkChoice& choice) {
     }
     if (libraryRemark) parts << LoadString(IDS_DIAG_LIBRARY_REMARK).arg(QLatin1String(D2xxLibraryFileName()));
     parts.removeAll(QString());
+    return parts.join(QStringLiteral("\n\n"));
+}
+
+FindingText DescribeFinding(const Finding& finding) {
+    using What = Finding::What;
+    const auto arg = [&finding](std::size_t i) {
+        return i < finding.args.size() ? QString::fromStdString(finding.args[i]) : QString();
+    };
+    FindingText text;
+    text.problem = finding.problem;
+    const auto set = [&text](int checked, QString found, QString fix = QString()) {
+        text.checked = LoadString(checked);
+        text.found = std::move(found);
+        text.fix = std::move(fix);
+    };
+    switch (finding.what) {
+        case What::NoFtdiDevice: set(IDS_CHECK_USB, LoadString(IDS_FOUND_NO_FTDI), LoadString(IDS_FIX_NO_FTDI)); break;
+        case What::FtdiDevices: set(IDS_CHECK_USB, LoadString(IDS_FOUND_FTDI).arg(arg(0))); break;
+        case What::DriverNotLoaded:
+            set(IDS_CHECK_DRIVER, LoadString(IDS_FOUND_DRIVER_NOT_LOADED), LoadString(IDS_FIX_DRIVER_NOT_LOADED));
+            break;
+        case What::DriverBound: set(IDS_CHECK_DRIVER, LoadString(IDS_FOUND_DRIVER_BOUND).arg(arg(0))); break;
+        case What::OtherDriver:
+            set(IDS_CHECK_DRIVER, LoadString(IDS_FOUND_OTHER_DRIVER).arg(arg(0), arg(1)),
+                LoadString(IDS_FIX_OTHER_DRIVER).arg(arg(0), arg(1)));
+            break;
+        case What::Unbound:
+            set(IDS_CHECK_DRIVER, LoadString(IDS_FOUND_UNBOUND).arg(arg(0)), LoadString(IDS_FIX_UNBOUND).arg(arg(0)));
+            break;
+        case What::BrlttyRunning:
+            set(IDS_CHECK_BRLTTY, LoadString(IDS_FOUND_BRLTTY_RUNNING).arg(arg(0)), LoadString(IDS_FIX_BRLTTY));
+            break;
+        case What::BrlttyInstalled:
+            set(IDS_CHECK_BRLTTY, LoadString(IDS_FOUND_BRLTTY_INSTALLED).arg(arg(0)), LoadString(IDS_FIX_BRLTTY));
+            break;
+        case What::PortReady: set(IDS_CHECK_PORT, LoadString(IDS_FOUND_PORT_READY).arg(arg(0))); break;
+        case What::PortMissingNode:
+            set(IDS_CHECK_PORT, LoadString(IDS_FOUND_PORT_NO_NODE).arg(arg(0)), LoadString(IDS_FIX_PORT_NO_NODE));
+            break;
+        case What::PortHeldByModemManager:
+            set(IDS_CHECK_PORT, LoadString(IDS_FOUND_PORT_HELD).arg(arg(0), arg(1)),
+                LoadString(IDS_FIX_PORT_MODEMMANAGER));
+            break;
+        case What::PortHeldByGetty:
+            set(IDS_CHECK_PORT, LoadString(IDS_FOUND_PORT_HELD).arg(arg(0), arg(1)),
+                LoadString(IDS_FIX_PORT_GETTY).arg(arg(2)));
+            break;
+        case What::PortHeld:
+            set(IDS_CHECK_PORT, LoadString(IDS_FOUND_PORT_HELD).arg(arg(0), arg(1)),
+                LoadString(IDS_FIX_PORT_HELD).arg(arg(1)));
+            break;
+        case What::PortDenied:
+            set(IDS_CHECK_PORT, LoadString(IDS_FOUND_PORT_DENIED).arg(arg(0), arg(1)),
+                LoadString(IDS_FIX_PORT_DENIED).arg(arg(1)));
+            break;
+        case What::FlatpakSandbox:
+            set(IDS_CHECK_SANDBOX, LoadString(finding.problem ? IDS_FOUND_FLATPAK_NO_PORT : IDS_FOUND_FLATPAK).arg(arg(0)),
+                finding.problem ? LoadString(IDS_FIX_FLATPAK).arg(arg(0)) : QString());
+            break;
+        case What::SnapSandbox:
+            set(IDS_CHECK_SANDBOX, LoadString(finding.problem ? IDS_FOUND_SNAP_NO_PORT : IDS_FOUND_SNAP).arg(arg(0)),
+                finding.problem ? LoadString(IDS_FIX_SNAP).arg(arg(0)) : QString());
+            break;
+        case What::D2xxMissing:
+            set(IDS_CHECK_D2XX, LoadString(IDS_FOUND_D2XX_MISSING).arg(arg(0)),
+                LoadString(finding.problem ? IDS_FIX_D2XX_MISSING_WINDOWS : IDS_FIX_D2XX_MISSING_POSIX));
+            break;
+        case What::D2xxDevices:
+            set(IDS_CHECK_D2XX, LoadString(IDS_FOUND_D2XX_DEVICES).arg(arg(0), arg(1)));
+            if (!arg(2).isEmpty()) text.found += QLatin1Char('\n') + LoadString(IDS_FOUND_D2XX_VERSION).arg(arg(2));
+            break;
+        case What::D2xxNoDevice:
+            set(IDS_CHECK_D2XX, LoadString(IDS_FOUND_D2XX_NONE),
+                finding.problem ? LoadString(IDS_FIX_D2XX_NONE_WINDOWS) : QString());
+            if (!arg(0).isEmpty()) text.found += QLatin1Char('\n') + LoadString(IDS_FOUND_D2XX_VERSION).arg(arg(0));
+            break;
+    }
+    // The D2XX row names the library it looked at.
+    if (finding.what == What::D2xxMissing || finding.what == What::D2xxDevices || finding.what == What::D2xxNoDevice) {
+        text.checked = text.checked.arg(QLatin1String(D2xxLibraryFileName()));
+    } else if (text.checked.contains(QLatin1String("%1"))) {
+        text.checked = text.checked.arg(arg(0));
+    }
+    return text;
+}
+
+QString FindingsText(const std::vector<Finding>& findings) {
+    QStringList parts;
+    for (const Finding& finding : findings) {
+        const FindingText text = DescribeFinding(finding);
+        QString part = (text.problem ? QStringLiteral("[%1] ").arg(LoadString(IDS_CHECK_PROBLEM)) : QString()) +
+                       text.checked + QLatin1Char('\n') + text.found;
+        if (!text.fix.isEmpty()) part += QLatin1Char('\n') + LoadString(IDS_CHECK_COLUMN_FIX) + QLatin1Char(':') + QLatin1Char('\n') + text.fix;
+        parts << part;
+    }
+    return parts.join(QStringLiteral("\n\n"));
+}
+
+QString ConnectionCheckDetails(const std::vector<Finding>& findings) {
+    QStringList parts;
+    for (const Finding& finding : findings) {
+        if (!AddsToFailureDetails(finding)) continue;
+        const FindingText text = DescribeFinding(finding);
+        parts << text.found + QLatin1Char('\n') + text.fix;
+    }
     return parts.join(QStringLiteral("\n\n"));
 }

@@ -82,6 +82,7 @@ void CorvanDlg::OnRead() {
 
         m_governor.m_workImage = m_governor.m_deviceImage;  // later frames carry the ID read
         m_doc.TookFromGovernor(m_connected.Key(), m_governor.m_deviceImage);
+        m_governorLink = LinkGeneration();
         SetStatus(0);
         EnableWriteControls(true);
         ShowDocument();
@@ -90,6 +91,9 @@ void CorvanDlg::OnRead() {
 }
 
 bool CorvanDlg::ConfirmGovernor() {
+    // A link opened again since the governor was last known, however quietly
+    // (a reconnect inside the link), may lead to another governor.
+    if (m_doc.Governor() && LinkGeneration() != m_governorLink) m_doc.LinkChanged();
     if (!m_doc.Governor() || !m_doc.Governor()->linkChanged) return true;
     const std::uint16_t readId = m_doc.Governor()->id;
     bool confirmed = false;
@@ -101,6 +105,7 @@ bool CorvanDlg::ConfirmGovernor() {
     });
     if (answered && m_governor.m_deviceImage.deviceId() == readId) {
         m_doc.GovernorConfirmed(m_governor.m_deviceImage);
+        m_governorLink = LinkGeneration();
         confirmed = true;
     } else if (answered) {
         ShowText(LoadString(IDS_GOVERNOR_REPLACED).arg(m_governor.m_deviceImage.deviceId()).arg(readId),
@@ -149,6 +154,7 @@ bool CorvanDlg::OnWrite() {
             throw VerificationFailed(SettingDifferences(sent, m_governor.m_deviceImage));
         }
         m_doc.WroteToGovernor(m_connected.Key(), m_governor.m_deviceImage);
+        m_governorLink = LinkGeneration();
         SetStatus(0);
         ShowDocument();
         written = true;

@@ -151,17 +151,43 @@ QString LoadString(int id) {
                            "  0  ウィンドウを閉じて終了した (--help、--version、--sheet も)。--diff: 違いがない\n"
                            "  1  --diff: 違う設定がある\n"
                            "  2  コマンドラインが正しくないか、設定ファイルを読めない (何もせずに終了した)\n")},
+        // Windows offers no serial port: no --port.
+        {IDS_USAGE_WINDOWS,
+         QT_TRANSLATE_NOOP("Strings",
+                           "使い方: %1 [--lang ja|en] [設定ファイル.edt]\n"
+                           "        %1 [--lang ja|en] --sheet 設定ファイル.edt\n"
+                           "        %1 [--lang ja|en] --diff 設定ファイルA.edt 設定ファイルB.edt\n"
+                           "\n"
+                           "  設定ファイル.edt  起動時に開く設定ファイル (ファイル > 開く と同じ)\n"
+                           "  --sheet ファイル  設定ファイルの設定シートをテキストで表示して終了する\n"
+                           "  --diff A B        二つの設定ファイルで違う設定だけを、一行に一つずつ\n"
+                           "                    「セクション / 項目: Aの値 → Bの値」と表示して終了する\n"
+                           "                    (違いがなければ何も表示しない)\n"
+                           "  --lang ja|en      この実行だけ日本語 (ja) か英語 (en) で表示する (記録しない)\n"
+                           "  --help, -h        この説明を表示して終了する\n"
+                           "  --version         バージョンを表示して終了する\n"
+                           "  --                これより後はすべてファイル名 (「-」で始まる名前に)\n"
+                           "\n"
+                           "--sheet と --diff はウィンドウを開かず、ZDA-4も使いません。\n"
+                           "\n"
+                           "起動時にZDA-4を探す順:\n"
+                           "%2\n"
+                           "\n"
+                           "終了コード:\n"
+                           "  0  ウィンドウを閉じて終了した (--help、--version、--sheet も)。--diff: 違いがない\n"
+                           "  1  --diff: 違う設定がある\n"
+                           "  2  コマンドラインが正しくないか、設定ファイルを読めない (何もせずに終了した)\n")},
         {IDS_USAGE_ORDER_POSIX,
          QT_TRANSLATE_NOOP("Strings",
                            "  1. --port で指定したシリアルポート\n"
                            "  2. 接続 > アダプター で選んだアダプター (Tavrin.ini に記録)\n"
-                           "  3. FTDIのD2XXライブラリ (libftd2xx.so) があれば、そのデバイス0\n"
+                           "  3. FTDIのD2XXライブラリ (libftd2xx.so) があれば、ZDA-4と名乗るそのデバイス\n"
                            "  4. USBデバイスがFTDIのチップである最初のシリアルポート (/dev/ttyUSB0 など)")},
         {IDS_USAGE_ORDER_WINDOWS,
          QT_TRANSLATE_NOOP("Strings",
                            "  1. 接続 > アダプター で選んだアダプター (Tavrin.ini に記録)\n"
-                           "  2. FTDIのD2XXドライバ (Ftd2xx.dll) のデバイス0\n"
-                           "  (WindowsではZDA-4はD2XXドライバだけで使えます。--port のシリアルポートは使えません)")},
+                           "  2. FTDIのD2XXドライバ (Ftd2xx.dll) のZDA-4と名乗るデバイス\n"
+                           "  (WindowsではZDA-4はD2XXドライバだけで使えます)")},
         {IDS_ARG_PORT_TWICE, QT_TRANSLATE_NOOP("Strings", "--port は一度だけ指定できます。")},
         {IDS_ARG_PORT_NO_VALUE, QT_TRANSLATE_NOOP("Strings", "--port の後にシリアルポートを指定してください (例: --port /dev/ttyUSB0)。")},
         {IDS_ARG_UNKNOWN, QT_TRANSLATE_NOOP("Strings", "不明なオプションです: %1")},
@@ -230,6 +256,68 @@ QString LoadString(int id) {
         {IDS_SHEET_CANNOT_CREATE,
          QT_TRANSLATE_NOOP("Strings", "ファイルを作れません (フォルダに書き込めないか、書き込めないファイルです)。")},
         {IDS_SHEET_PDF_FAILED, QT_TRANSLATE_NOOP("Strings", "PDFを作れませんでした。")},
+        // A write cut short, the D2XX search, the chosen adapter.
+        {IDS_DIAG_WRITE_TIMED_OUT,
+         QT_TRANSLATE_NOOP("Strings", "%1: 書き込みが時間切れになりました。%3 バイトのうち %2 バイトしか送れませんでした。ZDA-4の接続を確認してください。")},
+        {IDS_DIAG_NOT_THE_ADAPTER,
+         QT_TRANSLATE_NOOP("Strings", "FTDIのデバイスが複数ありますが、どれもZDA-4ではありません。使うデバイスを 接続 > アダプター で選んでください。")},
+        {IDS_DIAG_CHOSEN_ABSENT,
+         QT_TRANSLATE_NOOP("Strings", "選んだアダプター (%1) が見つかりません。接続するか、接続 > アダプター で別のアダプターを選んでください。")},
+        // The command line's own output failing, and the console companion.
+        {IDS_CLI_OUTPUT_FAILED, QT_TRANSLATE_NOOP("Strings", "%1: 標準出力に書き込めませんでした: %2")},
+        {IDS_CLI_WINDOW_ONLY,
+         QT_TRANSLATE_NOOP("Strings", "%1 は --sheet、--diff、--help、--version だけを実行します。ウィンドウは %2 で開いてください。")},
+        // The connection check: what was checked, what was found, the fix.
+        {IDS_CHECK_ITEM, QT_TRANSLATE_NOOP("Strings", "接続チェック…")},
+        {IDS_CHECK_TITLE, QT_TRANSLATE_NOOP("Strings", "接続チェック")},
+        {IDS_CHECK_COLUMN_CHECKED, QT_TRANSLATE_NOOP("Strings", "調べたもの")},
+        {IDS_CHECK_COLUMN_FOUND, QT_TRANSLATE_NOOP("Strings", "見つかったこと")},
+        {IDS_CHECK_COLUMN_FIX, QT_TRANSLATE_NOOP("Strings", "直し方")},
+        {IDS_CHECK_COPY, QT_TRANSLATE_NOOP("Strings", "コピー(&C)")},
+        {IDS_CHECK_CLOSE, QT_TRANSLATE_NOOP("Strings", "閉じる")},
+        {IDS_CHECK_PROBLEM, QT_TRANSLATE_NOOP("Strings", "問題")},
+        {IDS_CHECK_USB, QT_TRANSLATE_NOOP("Strings", "FTDIのUSBデバイス (/sys/bus/usb)")},
+        {IDS_CHECK_DRIVER, QT_TRANSLATE_NOOP("Strings", "カーネルのドライバ ftdi_sio")},
+        {IDS_CHECK_BRLTTY, QT_TRANSLATE_NOOP("Strings", "点字ディスプレイのデーモン brltty")},
+        {IDS_CHECK_PORT, QT_TRANSLATE_NOOP("Strings", "シリアルポート %1")},
+        {IDS_CHECK_SANDBOX, QT_TRANSLATE_NOOP("Strings", "サンドボックス")},
+        {IDS_CHECK_D2XX, QT_TRANSLATE_NOOP("Strings", "D2XXドライバ (%1)")},
+        {IDS_FOUND_NO_FTDI, QT_TRANSLATE_NOOP("Strings", "FTDIのUSBデバイスがありません。")},
+        {IDS_FIX_NO_FTDI, QT_TRANSLATE_NOOP("Strings", "ZDA-4をUSBに接続してください。つながらないときは、別のケーブルかUSBポートを試してください。")},
+        {IDS_FOUND_FTDI, QT_TRANSLATE_NOOP("Strings", "接続されています:\n%1")},
+        {IDS_FOUND_DRIVER_NOT_LOADED, QT_TRANSLATE_NOOP("Strings", "FTDIのUSBデバイスはありますが、ftdi_sio が読み込まれていません。")},
+        {IDS_FIX_DRIVER_NOT_LOADED, QT_TRANSLATE_NOOP("Strings", "sudo modprobe ftdi_sio")},
+        {IDS_FOUND_DRIVER_BOUND, QT_TRANSLATE_NOOP("Strings", "%1 は ftdi_sio が使っています。")},
+        {IDS_FOUND_OTHER_DRIVER, QT_TRANSLATE_NOOP("Strings", "%1 は ftdi_sio ではなく %2 が使っています。")},
+        {IDS_FIX_OTHER_DRIVER, QT_TRANSLATE_NOOP("Strings", "echo -n %1 | sudo tee /sys/bus/usb/drivers/%2/unbind\necho -n %1 | sudo tee /sys/bus/usb/drivers/ftdi_sio/bind")},
+        {IDS_FOUND_UNBOUND, QT_TRANSLATE_NOOP("Strings", "%1 にはドライバが付いていません。")},
+        {IDS_FIX_UNBOUND, QT_TRANSLATE_NOOP("Strings", "echo -n %1 | sudo tee /sys/bus/usb/drivers/ftdi_sio/bind")},
+        {IDS_FOUND_BRLTTY_RUNNING, QT_TRANSLATE_NOOP("Strings", "FTDIのUSBデバイスはありますが /dev/ttyUSB* がなく、brltty が動いています (pid %1)。brltty はFTDIのチップを点字ディスプレイとして取ってしまうことがあります。")},
+        {IDS_FOUND_BRLTTY_INSTALLED, QT_TRANSLATE_NOOP("Strings", "FTDIのUSBデバイスはありますが /dev/ttyUSB* がなく、brltty がインストールされています (%1)。brltty はFTDIのチップを点字ディスプレイとして取ってしまうことがあります。")},
+        {IDS_FIX_BRLTTY, QT_TRANSLATE_NOOP("Strings", "sudo systemctl mask --now brltty-udev.service brltty.service\nそれからZDA-4を抜いて、差し直してください。点字ディスプレイを使わないなら、sudo apt remove brltty でも直ります。")},
+        {IDS_FOUND_PORT_READY, QT_TRANSLATE_NOOP("Strings", "%1 は開けます。")},
+        {IDS_FOUND_PORT_NO_NODE, QT_TRANSLATE_NOOP("Strings", "カーネルには %1 がありますが、そのデバイスファイルがありません。")},
+        {IDS_FIX_PORT_NO_NODE, QT_TRANSLATE_NOOP("Strings", "sudo udevadm trigger --subsystem-match=tty\nそれでもないときは、ZDA-4を抜いて差し直してください。")},
+        {IDS_FOUND_PORT_HELD, QT_TRANSLATE_NOOP("Strings", "%1 は %2 が使用中です。")},
+        {IDS_FIX_PORT_HELD, QT_TRANSLATE_NOOP("Strings", "%1 を終了してください。")},
+        {IDS_FIX_PORT_MODEMMANAGER, QT_TRANSLATE_NOOP("Strings", "sudo systemctl stop ModemManager\nModemManager を使い続けるなら、udevの規則で ENV{ID_MM_DEVICE_IGNORE}=\"1\" をこのアダプターに付けてください。")},
+        {IDS_FIX_PORT_GETTY, QT_TRANSLATE_NOOP("Strings", "sudo systemctl stop serial-getty@%1.service\nsudo systemctl mask serial-getty@%1.service")},
+        {IDS_FOUND_PORT_DENIED, QT_TRANSLATE_NOOP("Strings", "%1 を開く権限がありません。グループ %2 のものです。")},
+        {IDS_FIX_PORT_DENIED, QT_TRANSLATE_NOOP("Strings", "sudo usermod -aG %1 $USER\nその後、ログインし直してください。TavrinのDebianパッケージのudev規則 (TAG+=\"uaccess\") でも開けるようになります。")},
+        {IDS_FOUND_FLATPAK, QT_TRANSLATE_NOOP("Strings", "Flatpakのサンドボックス (%1) の中で動いています。")},
+        {IDS_FOUND_FLATPAK_NO_PORT, QT_TRANSLATE_NOOP("Strings", "Flatpakのサンドボックス (%1) の中で動いていて、シリアルポートが見えません。")},
+        {IDS_FIX_FLATPAK, QT_TRANSLATE_NOOP("Strings", "flatpak override --user --device=all %1\nその後、Tavrinを起動し直してください。")},
+        {IDS_FOUND_SNAP, QT_TRANSLATE_NOOP("Strings", "Snapのサンドボックス (%1) の中で動いています。")},
+        {IDS_FOUND_SNAP_NO_PORT, QT_TRANSLATE_NOOP("Strings", "Snapのサンドボックス (%1) の中で動いていて、シリアルポートが見えません。")},
+        {IDS_FIX_SNAP, QT_TRANSLATE_NOOP("Strings", "sudo snap connect %1:raw-usb\nその後、Tavrinを起動し直してください。")},
+        {IDS_FOUND_D2XX_MISSING, QT_TRANSLATE_NOOP("Strings", "%1 がありません。")},
+        {IDS_FIX_D2XX_MISSING_WINDOWS, QT_TRANSLATE_NOOP("Strings", "FTDIのD2XXドライバをインストールしてください (FTDIのドライバのページの「D2XX」のセットアップ)。")},
+        {IDS_FIX_D2XX_MISSING_POSIX, QT_TRANSLATE_NOOP("Strings", "なくても構いません。ZDA-4はカーネルのドライバ ftdi_sio でつながります。")},
+        {IDS_FOUND_D2XX_DEVICES, QT_TRANSLATE_NOOP("Strings", "%1 台のデバイス:\n%2")},
+        {IDS_FOUND_D2XX_VERSION, QT_TRANSLATE_NOOP("Strings", "ライブラリの版: %1")},
+        {IDS_FOUND_D2XX_NONE, QT_TRANSLATE_NOOP("Strings", "D2XXドライバから見えるデバイスがありません。")},
+        {IDS_FIX_D2XX_NONE_WINDOWS, QT_TRANSLATE_NOOP("Strings", "ZDA-4を接続してください。デバイス マネージャーの「ユニバーサル シリアル バス コントローラー」に「USB Serial Converter」がないとき (COMポートだけのとき) は、FTDIのD2XXドライバをインストールし直してください。")},
+        {IDS_CHECK_NOTHING_WRONG, QT_TRANSLATE_NOOP("Strings", "接続の妨げになるものは見つかりませんでした。")},
         {IDS_PRINT_UNAVAILABLE,
          QT_TRANSLATE_NOOP("Strings", "このビルドでは印刷できません。設定シートをPDFに書き出して、それを印刷してください。")},
         {IDS_SHEET_NOT_OVER_SETTINGS,

@@ -4,6 +4,7 @@
 #include <QActionGroup>
 #include <QFile>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -15,6 +16,7 @@
 #include "link/CTX8.h"
 #include "ops/LinkDiagnosis.h"
 #include "protocol/Sbus.h"
+#include "support/FakeSysfs.h"
 #include "support/Hex.h"
 
 namespace {
@@ -402,5 +404,52 @@ TEST(AdapterMenu, TwoAdaptersChoiceIsKept) {
     g_adapter.Close();
     StoreAdapter(QString());
 }
+
+#if !defined(_WIN32)
+// A port another program holds is no adapter: refused at start, naming the
+// holder, and the watch looks at it again at every tick until the holder
+// lets go, then says an adapter is plugged in.
+TEST(AdapterWatch, HeldPortIsLookedAtAgainUntilItsHolderLetsGo) {
+    RecordedSleeps sleeps;
+    ScriptedPrompter prompter;
+    govsim_reset();
+    govsim_set_present(0);  // no D2XX device: the serial port alone
+    StoreAdapter(QString());
+    char path[128] = {};
+    ASSERT_EQ(govsim_pty_open(path, sizeof path), 0);
+    FakeSysfs sysfs;
+    sysfs.UsbPort("ttyUSB1", "usb1/1-2", "0403", "ZDA-4", "A1B2C3");
+    std::filesystem::create_symlink(path, sysfs.Node("ttyUSB1"));
+    QProcess holder;  // a program with the port open, as its standard input
+    holder.setStandardInputFile(QString::fromLocal8Bit(path));
+    holder.start(QStringLiteral("sleep"), {QStringLiteral("600")});
+    ASSERT_TRUE(holder.waitForStarted());
+
+    prompter.answers = {Prompter::Answer::Continue};
+    auto dlg = std::make_unique<CorvanDlg>();
+    dlg->m_root = sysfs.root();
+    dlg->OnInitDialog();
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_TRUE(prompter.shown[0].details.contains(QStringLiteral("sleep (pid %1)").arg(holder.processId())))
+        << prompter.shown[0].details.toStdString();
+    dlg->show();
+    dlg->WatchAdapter();
+    EXPECT_EQ(dlg->m_linkState, CorvanDlg::LinkState::NotConnected);
+
+    holder.kill();
+    ASSERT_TRUE(holder.waitForFinished());
+    bool found = false;
+    for (int i = 0; i < 2000 && !found; ++i) {
+        found = dlg->m_linkState == CorvanDlg::LinkState::Found;
+        if (!found) QTest::qWait(5);
+    }
+    EXPECT_TRUE(found) << "the holder let go; the watch did not look again";
+    dlg.reset();
+    g_serialPort.Close();
+    UseLink(g_adapter);
+    govsim_pty_close();
+    govsim_reset();
+}
+#endif
 
 }  // namespace

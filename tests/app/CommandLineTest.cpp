@@ -77,8 +77,12 @@ TEST(CommandLineParse, SheetDiffAndLangAreTakenOrRefusedAsAWhole) {
          {},
          Language::English,
          "--lang"},
-        // The usage wins over anything wrong beside it, in the language asked for.
+        // The usage wins over anything wrong beside it, in the language asked for,
         {{"Tavrin", "--sheet", "--help", "--lang", "en"}, Action::Help, {}, Language::English, ""},
+        // but not over an option or a language that does not exist.
+        {{"Tavrin", "--version", "--bogus"}, Action::Error, {}, {}, "--bogus"},
+        {{"Tavrin", "--lang", "fr", "--version"}, Action::Error, {}, {}, "fr"},
+        {{"Tavrin", "--help", "--lang=de"}, Action::Error, {}, {}, "de"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
@@ -95,6 +99,17 @@ TEST(CommandLineParse, SheetDiffAndLangAreTakenOrRefusedAsAWhole) {
             EXPECT_EQ(parsed.files, c.files);
         }
     }
+}
+
+// Windows reaches the adapter through the D2XX driver only: its usage has no --port.
+TEST(CommandLineUsage, PortOnlyWhereThereAreSerialPorts) {
+    ApplyLanguage(Language::English);
+#if defined(_WIN32)
+    EXPECT_FALSE(CorvanApp::Usage(QStringLiteral("Tavrin")).contains(QLatin1String("--port")));
+#else
+    EXPECT_TRUE(CorvanApp::Usage(QStringLiteral("Tavrin")).contains(QLatin1String("--port")));
+#endif
+    ApplyLanguage(Language::Japanese);
 }
 
 #if defined(TAVRIN_EXECUTABLE)
@@ -241,6 +256,38 @@ std::vector<DiffLine> ExpectedDiff(const SettingsImage& a, const SettingsImage& 
                         QStringLiteral("0xF8")});
     return expected;
 }
+
+#if !defined(_WIN32)
+// Output that does not reach its file is no answer: a full disk is said on
+// standard error, with exit code 2, whatever was asked.
+TEST_F(CommandLineFiles, OutputThatCannotBeWrittenIsAnError) {
+    ApplyLanguage(Language::English);
+    const QString said = LoadString(IDS_CLI_OUTPUT_FAILED).arg(QStringLiteral("Tavrin"), QString());
+    const QStringList runs[] = {
+        {"--lang", "en", "--sheet", Path("a.edt")},
+        {"--lang", "en", "--diff", Path("a.edt"), Path("b.edt")},
+        {"--lang", "en", "--version"},
+        {"--lang", "en", "--help"},
+    };
+    for (const QStringList& arguments : runs) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("DISPLAY"));
+        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config_.path());
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.setStandardOutputFile(QStringLiteral("/dev/full"));
+        process.start(QStringLiteral(TAVRIN_EXECUTABLE), arguments);
+        ASSERT_TRUE(process.waitForFinished(60000));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), CorvanApp::kExitCommandLine);
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        EXPECT_TRUE(err.contains(said)) << err.toStdString();
+        EXPECT_TRUE(err.contains(QLatin1String("No space left on device"))) << err.toStdString();
+    }
+}
+#endif
 
 TEST_F(CommandLineFiles, ExitCodesAndWhatIsSaidWhere) {
     const QString differs = QStringLiteral("differs");  // stands for the lines ExpectedDiff gives

@@ -51,7 +51,8 @@ TEST(StartFile, CommandLineIsTakenOrRefusedAsAWhole) {
         // The usage and the version win over anything wrong beside them.
         {{"Tavrin", "--help"}, Action::Help, "", "", ""},
         {{"Tavrin", "-h", "a.edt"}, Action::Help, "a.edt", "", ""},
-        {{"Tavrin", "--bogus", "--help", "--port"}, Action::Help, "", "", ""},
+        // But not over an option that does not exist.
+        {{"Tavrin", "--bogus", "--help", "--port"}, Action::Error, "", "", "--bogus"},
         {{"Tavrin", "--version"}, Action::Version, "", "", ""},
         {{"Tavrin", "--version", "--port"}, Action::Version, "", "", ""},
         // What follows --port is its value, whatever it looks like.

@@ -15,17 +15,26 @@ namespace {
 
 using CTX8Link = SimFixture;
 
-TEST_F(CTX8Link, OpenConfiguresDeviceZeroForTheGovernorsLine) {
+// The calls after the device list was read (the listing's own arguments hold
+// an address).
+std::vector<std::string> CallsAfterListing() {
+    std::vector<std::string> calls;
+    for (const std::string& call : SimCalls()) {
+        if (call.rfind("FT_ListDevices", 0) != 0) calls.push_back(call);
+    }
+    return calls;
+}
+
+TEST_F(CTX8Link, OpenConfiguresTheAdapterForTheGovernorsLine) {
     link_.Open();
     EXPECT_NE(link_.m_handle, nullptr);
     const std::vector<std::string> expected = {
-        "FT_ListDevices 0 1073741826",  // index 0, FT_LIST_BY_INDEX | FT_OPEN_BY_DESCRIPTION
         "FT_Open 0",
         "FT_SetBaudRate 100000",
         "FT_SetTimeouts 5000 5000",
         "FT_SetDataCharacteristics 8 2 2",
     };
-    EXPECT_EQ(SimCalls(), expected);
+    EXPECT_EQ(CallsAfterListing(), expected);
 }
 
 TEST_F(CTX8Link, NoDeviceFailsBeforeOpening) {
@@ -38,20 +47,85 @@ TEST_F(CTX8Link, NoDeviceFailsBeforeOpening) {
 TEST_F(CTX8Link, FailingStepThrowsAndKeepsWhatWasOpened) {
     struct Case {
         int step;
-        std::size_t calls;  // how many steps were tried
+        std::size_t calls;  // how many steps after the listing were tried
         bool handleKept;
     };
-    const Case cases[] = {{1, 1, false}, {2, 2, false}, {3, 3, true}, {4, 4, true}, {5, 5, true}};
+    const Case cases[] = {{1, 0, false}, {2, 1, false}, {3, 2, true}, {4, 3, true}, {5, 4, true}};
     for (const Case& c : cases) {
         govsim_reset();
         CTX8 link;
         ASSERT_TRUE(link.m_driver.Load());
         govsim_set_fault(GOVSIM_FAULT_OPEN_STEP, c.step);
         EXPECT_THROW(link.Open(), CTX8::OpenError) << "step " << c.step;
-        EXPECT_EQ(SimCalls().size(), c.calls) << "step " << c.step;
+        EXPECT_EQ(CallsAfterListing().size(), c.calls) << "step " << c.step;
         EXPECT_EQ(link.m_handle != nullptr, c.handleKept) << "step " << c.step;
         EXPECT_EQ(govsim_is_open() != 0, c.handleKept) << "nothing undone, step " << c.step;
     }
+}
+
+// Other programs' FTDI chips in the list (a printer's, another tool's): the
+// search opens only a device that says it is the adapter, wherever it is
+// listed, and never opens, let alone configures, another. A lone device is
+// taken whatever it says; several, none of them the adapter, are none.
+TEST_F(CTX8Link, SearchOpensOnlyTheAdapterWhereverItIsListed) {
+    using Kind = LinkCause::Kind;
+    const struct {
+        int foreign;
+        int adapters;
+        std::vector<std::string> opens;  // the FT_Open calls made
+        Kind failure;                    // Unknown: opened
+        const char* serial;
+    } cases[] = {
+        {1, 1, {"FT_Open 1"}, Kind::Unknown, "GS000001"},
+        {2, 2, {"FT_Open 2"}, Kind::Unknown, "GS000001"},
+        {2, 0, {}, Kind::NotTheAdapter, ""},
+        {1, 0, {"FT_Open 0"}, Kind::OpenRefused, ""},  // held by its own program
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.foreign << " foreign, " << c.adapters << " adapters");
+        govsim_reset();
+        govsim_set_foreign_devices(c.foreign);
+        govsim_set_devices(c.adapters);
+        CTX8 link;
+        ASSERT_TRUE(link.m_driver.Load());
+        Kind failure = Kind::Unknown;
+        try {
+            link.Open();
+        } catch (const CTX8::OpenError& e) {
+            failure = e.cause().kind;
+        }
+        EXPECT_EQ(failure, c.failure);
+        std::vector<std::string> opens;
+        for (const std::string& call : SimCalls()) {
+            if (call.rfind("FT_Open", 0) == 0) opens.push_back(call);
+        }
+        EXPECT_EQ(opens, c.opens);
+        link.PinSerialNumber();
+        EXPECT_STREQ(link.SerialNumber(), c.serial) << "the device opened, by its place in the list";
+        if (failure != Kind::Unknown) {
+            EXPECT_FALSE(SimCalled("FT_SetBaudRate"));
+        }
+    }
+}
+
+// A write the driver takes only in part within its time-out: a write error of
+// its own, naming how much went, as the serial link's.
+TEST_F(CTX8Link, ShortWriteIsAFailure) {
+    OpenLink();
+    link_.m_driver.FT_Write = [](FT_HANDLE, void*, FT_DWORD count, FT_DWORD* written) -> FT_STATUS {
+        *written = count - 1;
+        return FT_OK;
+    };
+    const std::array<unsigned char, 4> frame = {1, 2, 3, 4};
+    try {
+        link_.Write(frame.data(), frame.size());
+        ADD_FAILURE() << "a short write passed";
+    } catch (const CTX8::WriteError& e) {
+        EXPECT_EQ(e.cause().kind, LinkCause::Kind::WriteTimedOut);
+        EXPECT_EQ(e.cause().written, 3u);
+        EXPECT_EQ(e.cause().requested, 4u);
+    }
+    EXPECT_TRUE(link_.IsOpen()) << "the adapter is still there";
 }
 
 TEST_F(CTX8Link, CloseWithoutDeviceCallsTheDriverAndIgnoresItsComplaint) {
@@ -217,6 +291,41 @@ TEST(Adapters, D2xxDevicesAreListedAndOpenedBySerialNumber) {
     govsim_set_present(0);
     EXPECT_FALSE(AdapterPresent(noSysfs));
     EXPECT_TRUE(ListAdapters(noSysfs).empty());
+    govsim_reset();
+}
+
+// The adapter asked for (chosen, or the one an unplug took) and no other:
+// absent, nothing is opened in its place. Every open and every loss moves
+// the link's generation on.
+TEST(Adapters, ChosenAdapterIsNeverReplaced) {
+    const std::filesystem::path noSysfs = "/nonexistent-tavrin-root";
+    govsim_reset();
+    g_adapter.Close();
+    g_adapter.SetSerialNumber(std::string());
+    govsim_clear_log();
+    const unsigned long start = LinkGeneration();
+    const LinkChoice absent = OpenLink(LinkRequest{std::string(), "GS000009", noSysfs});
+    EXPECT_EQ(absent.link, nullptr);
+    EXPECT_EQ(absent.chosen, "GS000009");
+    EXPECT_FALSE(SimCalled("FT_Open"));
+    EXPECT_FALSE(SimCalled("FT_OpenEx"));
+    EXPECT_EQ(LinkGeneration(), start) << "nothing was open, nothing opened";
+
+    const LinkChoice found = OpenLink(LinkRequest{std::string(), "GS000001", noSysfs});
+    ASSERT_EQ(found.link, &g_adapter);
+    const unsigned long opened = LinkGeneration();
+    EXPECT_GT(opened, start);
+    govsim_set_present(0);
+    unsigned char byte = 0;
+    EXPECT_THROW(g_adapter.Read(&byte, 1), CTX8::ReadError);
+    EXPECT_GT(LinkGeneration(), opened) << "lost";
+    const unsigned long lost = LinkGeneration();
+    govsim_set_present(1);
+    EXPECT_NO_THROW(g_adapter.Read(&byte, 1));
+    EXPECT_GT(LinkGeneration(), lost) << "opened again";
+    g_adapter.Close();
+    g_adapter.SetSerialNumber(std::string());
+    UseLink(g_adapter);
     govsim_reset();
 }
 

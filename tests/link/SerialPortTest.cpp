@@ -262,6 +262,51 @@ TEST_F(SerialPortTest, PortAnotherProcessHoldsIsRefusedNamingIt) {
     EXPECT_NO_THROW(port_.Open()) << "free again";
 }
 
+// The holders are found by the text of each process's open-file links alone:
+// a link naming the port (by its node or the path given) is a holder; one
+// naming a file elsewhere is never followed, even where that file leads to
+// the port, so that another process's stalled file system stalls nothing.
+// The search ends at its deadline, saying so.
+TEST_F(SerialPortTest, HoldersAreFoundByTheirLinksTextAlone) {
+    const fs::path proc = fs::temp_directory_path() / ("tavrin-proc-" + std::to_string(::getpid()));
+    fs::remove_all(proc);
+    const fs::path alias = proc / "alias";  // a file outside /dev that leads to the port
+    fs::create_directories(proc);
+    fs::create_symlink(path_, alias);
+    const std::string byId = (proc / "usb-ZDA-4-if00-port0").string();
+    fs::create_symlink(path_, byId);
+    const auto process = [&](const std::string& pid, const std::string& comm, const std::vector<std::string>& links) {
+        fs::create_directories(proc / pid / "fd");
+        std::ofstream(proc / pid / "comm") << comm << "\n";
+        int n = 0;
+        for (const std::string& link : links) fs::create_symlink(link, proc / pid / "fd" / std::to_string(n++));
+    };
+    process("17", "quiet", {"/dev/null", alias.string(), "/net/stalled/share/file"});
+    const struct {
+        std::string target;  // the link of the holder's file
+        std::string port;    // the port as asked for
+        bool held;
+    } cases[] = {
+        {path_, path_, true},
+        {path_, byId, true},  // a by-id path leads to the node its holder opened
+        {byId, byId, true},
+        {alias.string(), path_, false},
+        {"socket:[12345]", path_, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target + " for " + c.port);
+        fs::remove_all(proc / "4242");
+        process("4242", "printer-host", {"/dev/null", c.target});
+        const HolderScan scan = ScanPortHolders(c.port, proc, std::chrono::steady_clock::now() + std::chrono::seconds(30));
+        EXPECT_FALSE(scan.cutShort);
+        EXPECT_EQ(scan.holder, c.held ? "printer-host (pid 4242)" : "");
+    }
+    const HolderScan late = ScanPortHolders(path_, proc, std::chrono::steady_clock::now());
+    EXPECT_TRUE(late.cutShort);
+    EXPECT_EQ(late.holder, "");
+    fs::remove_all(proc);
+}
+
 // Root passes through another's exclusive mode: Tavrin asks first, keeps
 // out, and leaves the mode as it was. (The holder here is this process, which
 // the search for holders passes over, so only the exclusive mode tells.)
