@@ -12,11 +12,14 @@ stage() {
     echo "== $1"
 }
 
+# From an EXIT trap after a failure, the stage is marked as failed.
 stage_end() {
+    local status=$?
     [ -n "${_stage_name:-}" ] || return 0
-    local seconds=$(($(date +%s) - _stage_start))
+    local seconds=$(($(date +%s) - _stage_start)) name=$_stage_name
+    [ "$status" -eq 0 ] || name="$name (FAILED)"
     if [ -n "${TAVRIN_STAGE_TIMES:-}" ]; then
-        printf '%s\t%s\t%s\n' "$seconds" "$(cut -d' ' -f1 /proc/loadavg)" "$_stage_name" >> "$TAVRIN_STAGE_TIMES"
+        printf '%s\t%s\t%s\n' "$seconds" "$(cut -d' ' -f1 /proc/loadavg)" "$name" >> "$TAVRIN_STAGE_TIMES"
     fi
     _stage_name=
 }
