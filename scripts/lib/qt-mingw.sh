@@ -1,4 +1,4 @@
-# Sourced by scripts/windows, scripts/test and .ci/run: finds the Qt 6 for
+# Sourced by scripts/windows, scripts/build-qt-mingw and .ci/run: finds the Qt 6 for
 # MinGW-w64 that the Windows program is built with, without building it.
 #   qt_mingw_find    prints its folder, or fails when there is none ready: the
 #                    shared build in ../shared/qt6-mingw64 (with print
