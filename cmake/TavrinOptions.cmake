@@ -40,8 +40,12 @@ if(TAVRIN_FUZZ)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# Labels let scripts/test pick the tests that also run under ThreadSanitizer.
+# Labels let scripts/test pick the tests that also run under ThreadSanitizer,
+# and name those that need real time (a timer's period, the adapter watch's
+# look a second): they wait for what they check, however long a busy machine
+# takes, but cannot run on a test clock.
 set(TAVRIN_THREAD_LABEL "threads")
+set(TAVRIN_REALTIME_LABEL "realtime")
 
 # Windows has no run path: a program that imports the simulated adapter
 # (ftd2xx.dll) is put beside it.

@@ -16,8 +16,10 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -131,6 +133,21 @@ public:
         if (!m_link.empty()) ::unlink(m_link.c_str());
     }
 
+    // Waits until the serving thread has found the terminal empty after this
+    // call, held no part frame back and given the host all the line had:
+    // what the host wrote before has then been on the line and been answered.
+    int Settle(int timeoutMs) {
+        std::lock_guard lock(m_mutex);
+        if (!m_thread.joinable())
+            return -1;
+        std::unique_lock settle(m_settleMutex);
+        const std::uint64_t asked = ++m_settleAsked;
+        return m_settledChanged.wait_for(settle, std::chrono::milliseconds(timeoutMs),
+                                         [&] { return m_settled >= asked; })
+                   ? 0
+                   : -1;
+    }
+
 private:
     void CloseLocked() {
         if (m_thread.joinable()) {
@@ -189,6 +206,11 @@ private:
     void Serve() {
         std::array<unsigned char, 4096> buffer{};
         while (!m_stop) {
+            std::uint64_t asked = 0;
+            {
+                std::lock_guard settle(m_settleMutex);
+                asked = m_settleAsked;
+            }
             pollfd p{m_master, POLLIN, 0};
             // With no host holding the slave the master reports a hang-up at
             // once: the wait is kept all the same.
@@ -199,6 +221,8 @@ private:
             FollowSettings();
             if (m_handle == nullptr) continue;
             // Host to line, in whole frames; a part held too long goes as it is.
+            // A read that finds nothing has waited for what the host wrote before
+            // to come through the terminal.
             const ssize_t n = ::read(m_master, buffer.data(), buffer.size());
             if (n > 0) {
                 if (m_pending.empty()) m_since = std::chrono::steady_clock::now();
@@ -229,6 +253,13 @@ private:
                 Deliver(buffer.data(), got);
                 queued -= std::min(queued, got);
                 if (got == 0) break;
+            }
+            if (n <= 0 && m_pending.empty() && m_handle != nullptr && GovSimArrived() == 0) {
+                std::lock_guard settle(m_settleMutex);
+                if (m_settled < asked) {
+                    m_settled = asked;
+                    m_settledChanged.notify_all();
+                }
             }
         }
         if (m_handle != nullptr) FT_Close(m_handle);
@@ -261,6 +292,10 @@ private:
     LineSettings m_settings;
     std::vector<unsigned char> m_pending;  // from the host, not yet on the line
     std::chrono::steady_clock::time_point m_since;
+    std::mutex m_settleMutex;  // the two counts below
+    std::condition_variable m_settledChanged;
+    std::uint64_t m_settleAsked = 0;
+    std::uint64_t m_settled = 0;
 };
 
 PtyServer& Server() {
@@ -280,5 +315,9 @@ extern "C" GOVSIM_EXPORT void govsim_pty_close(void) { Server().Close(); }
 extern "C" GOVSIM_EXPORT int govsim_pty_set_link(const char* link) { return Server().SetLink(link); }
 
 extern "C" GOVSIM_EXPORT void govsim_pty_unplug(void) { Server().Unplug(); }
+
+extern "C" GOVSIM_EXPORT int govsim_pty_settle(int timeout_ms) {
+    return Server().Settle(timeout_ms);
+}
 
 extern "C" GOVSIM_EXPORT int govsim_pty_replug(char* path, size_t capacity) { return govsim_pty_open(path, capacity); }

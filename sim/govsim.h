@@ -123,6 +123,11 @@ GOVSIM_EXPORT int govsim_pty_set_link(const char* link);
 /* The adapter unplugged: the host holding the slave sees it hang up, and the
  * link is removed. */
 GOVSIM_EXPORT void govsim_pty_unplug(void);
+/* Waits until what the host wrote on the slave before the call has been taken
+ * onto the line and all the line gave back has been handed to the terminal;
+ * for tests, whose waits are not spent. 0, or -1 when nothing is served or
+ * `timeout_ms` passed first. */
+GOVSIM_EXPORT int govsim_pty_settle(int timeout_ms);
 /* Plugged in again: a new pseudo-terminal is served (its path into `path`)
  * and the link points at it. As govsim_pty_open. */
 GOVSIM_EXPORT int govsim_pty_replug(char* path, size_t capacity);

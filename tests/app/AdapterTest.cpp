@@ -18,6 +18,7 @@
 #include "protocol/Sbus.h"
 #include "support/FakeSysfs.h"
 #include "support/Hex.h"
+#include "support/WatchedTimer.h"
 
 namespace {
 
@@ -125,8 +126,10 @@ protected:
     QString Status() const { return dlg_->Item<QLineEdit>(IDC_STATUS)->text(); }
     bool LinkOpen() const { return TheLink().IsOpen(); }
 
-    static bool WaitUntil(const std::function<bool()>& done, int ms = 3000) {
-        for (int i = 0; i < ms / 5 && !done(); ++i) QTest::qWait(5);
+    static bool WaitUntil(const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + kPatience;
+        while (!done() && std::chrono::steady_clock::now() < deadline)
+            QTest::qWait(5);
         return done();
     }
 
@@ -314,6 +317,7 @@ TEST_P(Adapter, UnplugDuringAnOperationThenReconnect) {
 // A hang-up while the limit points are captured: the S.BUS output and the
 // capture stop, nothing more goes out, the values stay; the next read reconnects.
 TEST_P(Adapter, UnplugDuringCapture) {
+    WatchedTimer timers;
     CorvanDlg& dlg = Connected();
     Read();
     prompter_.shown.clear();
@@ -331,9 +335,8 @@ TEST_P(Adapter, UnplugDuringCapture) {
     EXPECT_FALSE(dlg.m_servoSlider->isEnabled());
     EXPECT_EQ(dlg.m_linkState, CorvanDlg::LinkState::Unplugged);
     EXPECT_FALSE(LinkOpen());
-    const std::size_t calls = SimLog().size();
-    QTest::qWait(150);
-    EXPECT_EQ(SimLog().size(), calls) << "nothing more goes to the adapter";
+    EXPECT_EQ(timers.Running(), 0u)
+        << "the S.BUS timer was killed: nothing more goes to the adapter";
     EXPECT_EQ(dlg.m_doc.Image(), before);
 
     prompter_.shown.clear();
@@ -342,14 +345,14 @@ TEST_P(Adapter, UnplugDuringCapture) {
     EXPECT_EQ(prompter_.Texts(), std::vector<QString>{LoadString(IDS_READ_DONE)});
 }
 
-// While not connected, an adapter plugged in is noticed within 2 s and
-// said; nothing is read by itself.
+// While not connected, an adapter plugged in is noticed (at the watch's next
+// look, once a second) and said; nothing is read by itself.
 TEST_P(Adapter, WatchNoticesAnAdapterPluggedIn) {
     CorvanDlg& dlg = WithoutAdapter();
     EXPECT_EQ(Status(), LoadString(IDS_STATUS_NOT_CONNECTED));
     Plug();
     govsim_clear_log();
-    EXPECT_TRUE(WaitUntil([&] { return dlg.m_linkState == CorvanDlg::LinkState::Found; }, 2500));
+    EXPECT_TRUE(WaitUntil([&] { return dlg.m_linkState == CorvanDlg::LinkState::Found; }));
     EXPECT_EQ(Status(), LoadString(IDS_STATUS_FOUND));
     EXPECT_FALSE(SimCalled("FT_Open"));
     EXPECT_FALSE(SimCalled("FT_Read"));
@@ -357,7 +360,7 @@ TEST_P(Adapter, WatchNoticesAnAdapterPluggedIn) {
     EXPECT_TRUE(prompter_.shown.empty());
 
     Unplug();
-    EXPECT_TRUE(WaitUntil([&] { return dlg.m_linkState == CorvanDlg::LinkState::NotConnected; }, 2500));
+    EXPECT_TRUE(WaitUntil([&] { return dlg.m_linkState == CorvanDlg::LinkState::NotConnected; }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, Adapter, TAVRIN_EACH_LINK, LinkName);

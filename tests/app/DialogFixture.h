@@ -2,12 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSlider>
 #include <QTest>
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -122,9 +123,12 @@ protected:
         QTest::keyClick(dlg_.get(), static_cast<Qt::Key>(key), modifiers);
     }
 
-    // Lets the window's events run until `done` holds or three seconds pass.
+    // Lets the window's events run until `done` holds, or gives up after
+    // kPatience: a bound for a machine busy with other work, not a measure.
     static bool WaitUntil(const std::function<bool()>& done) {
-        for (int i = 0; i < 600 && !done(); ++i) QTest::qWait(5);
+        const auto deadline = std::chrono::steady_clock::now() + kPatience;
+        while (!done() && std::chrono::steady_clock::now() < deadline)
+            QTest::qWait(5);
         return done();
     }
 

@@ -152,14 +152,14 @@ TEST_F(SerialPortTest, GovernorTransactionsRunOverIt) {
     // Bytes that came before the read-out's frame are purged first.
     const std::vector<unsigned char> stray(25, 0x0F);
     port_.Write(stray.data(), stray.size());
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // their echo arrives
+    SettleTerminal();  // their echo arrives
 
     ASSERT_NO_THROW(governor.ReadOut(true));
     EXPECT_EQ(governor.m_deviceImage.deviceId(), 0x1234);
     governor.m_workImage = governor.m_deviceImage;
     governor.m_workImage.SetRpm1(3000);
     ASSERT_NO_THROW(governor.WriteIn(false));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the closing frame reaches the governor
+    SettleTerminal();  // the closing frame reaches the governor
     ASSERT_NO_THROW(governor.ReadOut(true));
     EXPECT_EQ(governor.m_deviceImage.rpm1(), 3000);
     port_.Close();
@@ -227,7 +227,13 @@ TEST_F(SerialPortTest, UnplugDuringReadOrWriteReconnectsThroughTheSameLink) {
         // The old node's number taken meanwhile, as another device may take ttyUSB0.
         const int squatter = ::posix_openpt(O_RDWR | O_NOCTTY);
         ASSERT_EQ(govsim_pty_replug(path, sizeof path), 0);
-        EXPECT_NE(fs::read_symlink(link).string(), before);
+        EXPECT_EQ(fs::read_symlink(link).string(), std::string(path))
+            << "the link follows the new node";
+        // (Another program on the machine may have taken the old number first.)
+        char held[128] = {};
+        if (::ptsname_r(squatter, held, sizeof held) == 0 && before == held) {
+            EXPECT_NE(std::string(path), before);
+        }
         VT355 governor(&port_);
         ASSERT_NO_THROW(governor.ReadOut(true));
         EXPECT_EQ(governor.m_deviceImage.deviceId(), 0x1234);

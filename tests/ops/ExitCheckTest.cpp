@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "app/DialogFixture.h"
+#include "support/WatchedTimer.h"
 
 namespace {
 
@@ -243,6 +244,7 @@ TEST_F(ExitCheck, CancelLeavesACaptureRunning) {
 }
 
 TEST_F(ExitCheck, ClosingDuringCaptureStopsItFirst) {
+    WatchedTimer timers;
     Read();
     Click(IDC_LIMIT_INPUT);
     ASSERT_TRUE(WaitUntil([] { return SimSbusFrameCount() >= 1; }));
@@ -251,9 +253,7 @@ TEST_F(ExitCheck, ClosingDuringCaptureStopsItFirst) {
     EXPECT_EQ(govsim_limit_mode(), 0);
     EXPECT_EQ(SimFrames().back().flags, 0x89);
     EXPECT_TRUE(Closed());
-    const std::size_t frames = SimSbusFrameCount();
-    QTest::qWait(120);
-    EXPECT_EQ(SimSbusFrameCount(), frames);
+    EXPECT_EQ(timers.Running(), 0u) << "the S.BUS timer was killed: no frame follows";
 }
 
 TEST_F(ExitCheck, FailedWriteKeepsTheWindowOpenAndAsksAgain) {

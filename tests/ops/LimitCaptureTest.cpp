@@ -5,6 +5,7 @@
 #include "app/DialogFixture.h"
 #include "platform/PeriodicTimer.h"
 #include "protocol/Sbus.h"
+#include "support/WatchedTimer.h"
 
 namespace {
 
@@ -50,10 +51,10 @@ protected:
         EXPECT_FALSE(Slider(IDC_SERVO_SLIDER)->isEnabled());
         EXPECT_FALSE(Button(IDC_LIMIT_SET)->isEnabled());
         EXPECT_EQ(Slider(IDC_SERVO_SLIDER)->value(), 1024);
-        const std::size_t frames = SimSbusFrameCount();
-        QTest::qWait(120);
-        EXPECT_EQ(SimSbusFrameCount(), frames) << "no frame after the timer was killed";
+        EXPECT_EQ(timers_.Running(), 0u) << "the S.BUS timer was killed: no frame follows";
     }
+
+    WatchedTimer timers_;
 };
 
 TEST_P(LimitCapture, EntrySendsLimitModeThenFramesThatFollowTheSlider) {
@@ -201,7 +202,9 @@ TEST_P(LimitCapture, AdapterFailingDuringCaptureEndsItWithOneMessage) {
     Enter();
     BreakLink();
     ASSERT_TRUE(WaitUntil([&] { return !prompter_.shown.empty(); }));
-    QTest::qWait(150);
+    // No check is posted once the timer is gone: those still queued run now.
+    EXPECT_EQ(timers_.Running(), 0u);
+    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(prompter_.Texts(), std::vector<QString>{LoadString(IDS_ADAPTER_FAULT)});
     EXPECT_FALSE(dlg().m_limitInput);
     EXPECT_TRUE(dlg().isVisible());
@@ -245,7 +248,10 @@ TEST_P(LimitCapture, WriteFailureJustBeforeCompletionIsReported) {
     MoveServo(200);
     // The next tick fails; its posted check gets no chance to run before the press.
     BreakLink();
-    for (int i = 0; i < 400 && !g_sbusWriteFailed.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (!g_sbusWriteFailed.load() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     ASSERT_TRUE(g_sbusWriteFailed.load());
     dlg().OnLimitSet();
 

@@ -129,17 +129,37 @@ inline std::array<std::uint8_t, GOVSIM_IMAGE_SIZE> SimMemory() {
     return m;
 }
 
+// How long a test waits at most for what it expects: long enough for a machine
+// whose cores are busy with other builds; reached only when the test fails.
+inline constexpr std::chrono::seconds kPatience{60};
+
+// Over the simulator's pseudo-terminal: returns once what the host wrote so
+// far has reached the governor and its answers are in the terminal, however
+// long a busy machine takes for it. At once over the D2XX library, whose
+// calls reach the simulator directly.
+inline void SettleTerminal() {
+#if !defined(_WIN32)
+    static_cast<void>(
+        govsim_pty_settle(static_cast<int>(std::chrono::milliseconds(kPatience).count())));
+#endif
+}
+inline void SettleLine() {
+    if (SimLineIsSerial())
+        SettleTerminal();
+}
+
 // Records every wait instead of spending it; restores the real one on scope
-// exit. Over a real terminal (settle()), a wait also lets up to 50 ms pass, so
-// that what is on its way through the terminal has arrived when the program
-// goes on, as it has after the full wait on a real line.
+// exit. Over a real terminal (settle()), a wait lasts until the line has
+// settled, so that what is on its way through the terminal has arrived when
+// the program goes on, as it has after the full wait on a real line.
 class RecordedSleeps {
 public:
     RecordedSleeps() {
         waits().clear();
         previous_ = platform::SetSleepFunction([](unsigned long ms) {
             waits().push_back(ms);
-            if (settle()) std::this_thread::sleep_for(std::chrono::milliseconds(std::min(ms, 50UL)));
+            if (settle())
+                SettleTerminal();
         });
     }
     ~RecordedSleeps() { platform::SetSleepFunction(previous_); }
