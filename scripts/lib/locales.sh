@@ -20,7 +20,8 @@ locales_ensure() {
     local l sudo=()
     [ "$(id -u)" -eq 0 ] || sudo=(sudo)
     for l in "${tavrin_locales[@]}"; do
-        if ! grep -qE "^[[:space:]]*${l//./\\.}[[:space:]]+UTF-8" /etc/locale.gen 2>/dev/null; then
+        # (at the line's start: the package's scripts take no other line)
+        if ! grep -qE "^${l//./\\.}[[:space:]]+UTF-8" /etc/locale.gen 2>/dev/null; then
             if grep -qE "^#[[:space:]]*${l//./\\.}[[:space:]]+UTF-8" /etc/locale.gen 2>/dev/null; then
                 "${sudo[@]}" sed -i -E "s/^#[[:space:]]*(${l//./\\.}[[:space:]]+UTF-8)/\\1/" /etc/locale.gen
             else
