@@ -143,10 +143,6 @@ inline void SettleTerminal() {
         govsim_pty_settle(static_cast<int>(std::chrono::milliseconds(kPatience).count())));
 #endif
 }
-inline void SettleLine() {
-    if (SimLineIsSerial())
-        SettleTerminal();
-}
 
 // Records every wait instead of spending it; restores the real one on scope
 // exit. Over a real terminal (settle()), a wait lasts until the line has
