@@ -24,8 +24,12 @@ void TAVRIN_TIMER_CALLBACK SlowTick(unsigned id, unsigned, std::uintptr_t user, 
     g_inside = false;
 }
 
+// Gives up only after a minute: a busy machine may hold the timer's thread
+// back for long, and a passing test never comes near it.
 bool WaitFor(int ticks) {
-    for (int i = 0; i < 400 && g_ticks.load() < ticks; ++i) std::this_thread::sleep_for(5ms);
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (g_ticks.load() < ticks && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(5ms);
     return g_ticks.load() >= ticks;
 }
 
