@@ -238,6 +238,22 @@ CorvanApp::Reply CorvanApp::ReplyWithoutWindow(const Arguments& arguments, const
     return reply;
 }
 
+int CorvanApp::AnswerWithoutWindow(const Arguments& arguments) {
+    const QString program = QCoreApplication::applicationName();
+    const Reply reply = ReplyWithoutWindow(arguments, program, QDateTime::currentDateTime());
+    // Output that did not all arrive (a full disk, a closed pipe) is
+    // no answer: a script must not take it for one.
+    QString problem;
+    const bool written = (reply.out.isEmpty() || ShowCommandLineText(reply.out, false, &problem)) &&
+                         FinishCommandLineOutput(&problem);
+    if (!reply.err.isEmpty()) ShowCommandLineText(reply.err, true);
+    if (!written) {
+        ShowCommandLineText(LoadString(IDS_CLI_OUTPUT_FAILED).arg(program, problem) + QLatin1Char('\n'), true);
+        return kExitCommandLine;
+    }
+    return reply.code;
+}
+
 int CorvanApp::Run(int& argc, char** argv, bool windowAllowed) {
     RestrictLibrarySearch();
     {
@@ -260,21 +276,7 @@ int CorvanApp::Run(int& argc, char** argv, bool windowAllowed) {
                                 true);
             return kExitCommandLine;
         }
-        if (!window) {
-            const QString program = QCoreApplication::applicationName();
-            const Reply reply = ReplyWithoutWindow(early, program, QDateTime::currentDateTime());
-            // Output that did not all arrive (a full disk, a closed pipe) is
-            // no answer: a script must not take it for one.
-            QString problem;
-            const bool written = (reply.out.isEmpty() || ShowCommandLineText(reply.out, false, &problem)) &&
-                                 FinishCommandLineOutput(&problem);
-            if (!reply.err.isEmpty()) ShowCommandLineText(reply.err, true);
-            if (!written) {
-                ShowCommandLineText(LoadString(IDS_CLI_OUTPUT_FAILED).arg(program, problem) + QLatin1Char('\n'), true);
-                return kExitCommandLine;
-            }
-            return reply.code;
-        }
+        if (!window) return AnswerWithoutWindow(early);
     }
     // From here on a kill, a logout or Ctrl+C ends through the window's close.
     m_endSignals = platform::CatchEndSignals();
@@ -286,6 +288,12 @@ int CorvanApp::Run(int& argc, char** argv, bool windowAllowed) {
     QApplication::setOrganizationName(
         QString::fromUtf8("アプリケーション ウィザードで生成されたローカル アプリケーション"));
     const Arguments arguments = ParseInItsLanguage(QApplication::arguments());
+    // A Qt option beside --help, --version, --sheet or --diff: answered now
+    // that Qt has taken its own, still without a window.
+    if (arguments.withoutWindow || arguments.action == Arguments::Action::Help ||
+        arguments.action == Arguments::Action::Version) {
+        return AnswerWithoutWindow(arguments);
+    }
     if (arguments.action == Arguments::Action::Error) {
         ShowCommandLineText(ReplyWithoutWindow(arguments, QApplication::applicationName(), QDateTime()).err, true);
         return kExitCommandLine;

@@ -59,6 +59,9 @@ public:
     bool InitInstance();
 
 private:
+    // The reply of a run without a window written out; its exit code.
+    static int AnswerWithoutWindow(const Arguments& arguments);
+
     int m_endSignals = -1;  // where a signal asking to end arrives
     int m_endedBy = 0;      // the signal that ended the window, if one did
 };

@@ -71,14 +71,16 @@ LinkChoice OpenLink(const LinkRequest& request) {
         // The adapter chosen, or the one an unplug took: that one only. It
         // is reported absent or busy, never replaced by another.
         choice.chosen = request.adapter;
+        // The same chip may be listed twice (by the D2XX library and as the
+        // kernel's serial port): each of its ways is tried, in the list's order.
         for (const AdapterInfo& adapter : ListAdapters(request.root)) {
             if (adapter.Key() != request.adapter) continue;
             if (adapter.way == AdapterInfo::Way::D2xx) {
-                if (TryD2xx(choice, adapter.serialNumber)) choice.connected = adapter;
-                return choice;
-            }
-            if (SerialPortsSupported()) {
-                TryPort(choice, adapter.path, &adapter);
+                if (TryD2xx(choice, adapter.serialNumber)) {
+                    choice.connected = adapter;
+                    return choice;
+                }
+            } else if (SerialPortsSupported() && TryPort(choice, adapter.path, &adapter)) {
                 return choice;
             }
         }

@@ -459,6 +459,19 @@ TEST_F(CommandLineFiles, LangAlsoChoosesTheWindowsLanguage) {
     }
 }
 
+// One of Qt's own options beside --version or --help is Qt's: the answer is
+// the same as without it, and no window opens.
+TEST_F(CommandLineFiles, QtOptionBesideVersionOrHelpOpensNoWindow) {
+    const Ran version = Run({"--version", "-platform", "offscreen"});
+    EXPECT_EQ(version.code, CorvanApp::kExitDone) << version.err.toStdString();
+    EXPECT_EQ(version.out, QStringLiteral("Tavrin " TAVRIN_TEST_VERSION "\n"));
+    const Ran plain = Run({"--help", "--lang", "en"});
+    const Ran help = Run({"--help", "--lang", "en", "-platform", "offscreen"});
+    EXPECT_EQ(help.code, CorvanApp::kExitDone) << help.err.toStdString();
+    EXPECT_FALSE(help.out.isEmpty());
+    EXPECT_EQ(help.out, plain.out);
+}
+
 #endif
 
 }  // namespace

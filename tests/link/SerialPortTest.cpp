@@ -582,6 +582,18 @@ TEST_F(LinkChoiceTest, FtdiSerialPortServesWhenTheD2xxDeviceDoesNotOpen) {
     EXPECT_EQ(governor.m_deviceImage.deviceId(), 0x1234);
 }
 
+// An adapter chosen by its serial number that the D2XX library lists but
+// cannot open (the kernel's serial driver has it) is reached through its
+// serial port: the same chip, not another.
+TEST_F(LinkChoiceTest, ChosenAdapterServesThroughItsSerialPortWhenD2xxCannotOpenIt) {
+    sysfs_.UsbPort("ttyUSB1", "usb1/1-2", "0403", "ZDA-4", "GS000001");
+    fs::create_symlink(path_, sysfs_.Node("ttyUSB1"));
+    const LinkChoice choice = OpenLink(LinkRequest{std::string(), "GS000001", sysfs_.root()});
+    EXPECT_EQ(choice.d2xx.kind, Kind::OpenRefused);
+    ASSERT_EQ(choice.link, &g_serialPort);
+    EXPECT_EQ(g_serialPort.Path(), sysfs_.Node("ttyUSB1"));
+}
+
 // The search passes over a port another program holds (here a terminal that
 // a child process has open) and takes the next, noting whose the first was.
 TEST_F(LinkChoiceTest, SearchSkipsAPortAnotherProgramHolds) {
