@@ -352,6 +352,31 @@ protected:
         }
     }
 
+    // The settings an editing action may change; empty for the others.
+    static std::vector<model::Setting> OwnSettings(const Action& action) {
+        const std::size_t a = static_cast<std::size_t>(action.a);
+        switch (action.kind) {
+            case kDrag:
+            case kKey:
+            case kType:
+                return {kSliders[a % std::size(kSliders)].setting};
+            case kWheelFocused:
+            case kWheelUnfocused: {
+                const std::size_t n = a % (std::size(kSliders) + std::size(kCombos));
+                return {n < std::size(kSliders) ? kSliders[n].setting
+                                                : kCombos[n - std::size(kSliders)].second};
+            }
+            case kCombo:
+                return {kCombos[a % std::size(kCombos)].second};
+            case kRadio:
+                return {kRadios[a % (std::size(kRadios) - 1)].second};
+            case kPreset:
+                return {model::Setting::ControlResponse, model::Setting::GovernorGain};
+            default:
+                return {};
+        }
+    }
+
     void Step(const Action& action) {
         RC_LOG() << action << std::endl;
         const SettingsImage before = work();
@@ -368,6 +393,14 @@ protected:
 
         Do(action);
         QCoreApplication::processEvents();
+
+        // An edit of one control changes that setting's bytes and nothing else.
+        if (const std::vector<model::Setting> own = OwnSettings(action); !own.empty()) {
+            SettingsImage expected = before;
+            for (model::Setting setting : own)
+                model::SetValue(expected, setting, model::ValueOf(work(), setting));
+            RC_ASSERT(work() == expected);
+        }
 
         const auto chose = [&](Prompter::Answer a) {
             return std::find(prompter_.given.begin(), prompter_.given.end(), a) !=
