@@ -17,6 +17,7 @@
 #include <QWheelEvent>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <ostream>
 
 #include "app/DialogFixture.h"
@@ -341,6 +342,7 @@ protected:
             case kAnotherGovernor: {
                 SettingsImage other = Governor();
                 other.SetDeviceId(static_cast<std::uint16_t>(0x1000 + action.a % 3));
+                other.SetRpm3(other.rpm3() == 1111 ? 1112 : 1111);  // a write to it would show
                 other.SetChecksum(other.ExpectedChecksum());
                 govsim_set_memory(other.data());
                 dlg().LoseAdapter();  // another one behind a replugged adapter
@@ -383,6 +385,9 @@ protected:
         const bool unkeptBefore = dlg().m_doc.Unkept();
         const QString fileBefore = dlg().m_hasFilePath ? QFileInfo(dlg().m_filePath).absoluteFilePath() : QString();
         const SettingsImage governorBefore = Governor();
+        const std::optional<std::uint16_t> readIdBefore =
+            dlg().m_doc.Governor() ? std::optional<std::uint16_t>(dlg().m_doc.Governor()->id)
+                                   : std::nullopt;
         const Files filesBefore = Snapshot();
         prompter_.shown.clear();
         prompter_.given.clear();
@@ -411,6 +416,8 @@ protected:
         const SettingsImage governor = Governor();
         if (action.kind != kAnotherGovernor && !governor.SameSettings(governorBefore)) {
             RC_ASSERT(action.kind == kWrite || chose(Prompter::Answer::Write));
+            // ... and only to the governor the window read.
+            RC_ASSERT(readIdBefore == std::optional<std::uint16_t>(governorBefore.deviceId()));
             // What the window showed then: a write asked for before a replacing sends the settings
             // replaced.
             RC_ASSERT(governor.SameSettings(work()) || governor.SameSettings(before));
