@@ -111,7 +111,7 @@ bool CorvanDlg::ReadSettingsFileInto(const QString& path, SettingsImage& image) 
             // A file of another size holds other data: taken only when the
             // user says so (a short one reads as zeros, a long one by its start).
             if (!read.RightSize() &&
-                ShowText(LoadString(IDS_FOREIGN_FILE).arg(QFileInfo(path).fileName()).arg(read.size),
+                ShowText(LoadString(IDS_FOREIGN_FILE).arg(QFileInfo(path).fileName(), QString::number(read.size)),
                          Prompter::Icon::Warning, Prompter::Buttons::CancelYesNo) != Prompter::Answer::Yes) {
                 return false;
             }

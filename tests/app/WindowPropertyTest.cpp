@@ -17,6 +17,7 @@
 #include <QWheelEvent>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <ostream>
 
 #include "app/DialogFixture.h"
@@ -341,6 +342,7 @@ protected:
             case kAnotherGovernor: {
                 SettingsImage other = Governor();
                 other.SetDeviceId(static_cast<std::uint16_t>(0x1000 + action.a % 3));
+                other.SetRpm3(other.rpm3() == 1111 ? 1112 : 1111);  // a write to it would show
                 other.SetChecksum(other.ExpectedChecksum());
                 govsim_set_memory(other.data());
                 dlg().LoseAdapter();  // another one behind a replugged adapter
@@ -352,12 +354,40 @@ protected:
         }
     }
 
+    // The settings an editing action may change; empty for the others.
+    static std::vector<model::Setting> OwnSettings(const Action& action) {
+        const std::size_t a = static_cast<std::size_t>(action.a);
+        switch (action.kind) {
+            case kDrag:
+            case kKey:
+            case kType:
+                return {kSliders[a % std::size(kSliders)].setting};
+            case kWheelFocused:
+            case kWheelUnfocused: {
+                const std::size_t n = a % (std::size(kSliders) + std::size(kCombos));
+                return {n < std::size(kSliders) ? kSliders[n].setting
+                                                : kCombos[n - std::size(kSliders)].second};
+            }
+            case kCombo:
+                return {kCombos[a % std::size(kCombos)].second};
+            case kRadio:
+                return {kRadios[a % (std::size(kRadios) - 1)].second};
+            case kPreset:
+                return {model::Setting::ControlResponse, model::Setting::GovernorGain};
+            default:
+                return {};
+        }
+    }
+
     void Step(const Action& action) {
         RC_LOG() << action << std::endl;
         const SettingsImage before = work();
         const bool unkeptBefore = dlg().m_doc.Unkept();
         const QString fileBefore = dlg().m_hasFilePath ? QFileInfo(dlg().m_filePath).absoluteFilePath() : QString();
         const SettingsImage governorBefore = Governor();
+        const std::optional<std::uint16_t> readIdBefore =
+            dlg().m_doc.Governor() ? std::optional<std::uint16_t>(dlg().m_doc.Governor()->id)
+                                   : std::nullopt;
         const Files filesBefore = Snapshot();
         prompter_.shown.clear();
         prompter_.given.clear();
@@ -369,6 +399,14 @@ protected:
         Do(action);
         QCoreApplication::processEvents();
 
+        // An edit of one control changes that setting's bytes and nothing else.
+        if (const std::vector<model::Setting> own = OwnSettings(action); !own.empty()) {
+            SettingsImage expected = before;
+            for (model::Setting setting : own)
+                model::SetValue(expected, setting, model::ValueOf(work(), setting));
+            RC_ASSERT(work() == expected);
+        }
+
         const auto chose = [&](Prompter::Answer a) {
             return std::find(prompter_.given.begin(), prompter_.given.end(), a) !=
                    prompter_.given.end();
@@ -378,6 +416,8 @@ protected:
         const SettingsImage governor = Governor();
         if (action.kind != kAnotherGovernor && !governor.SameSettings(governorBefore)) {
             RC_ASSERT(action.kind == kWrite || chose(Prompter::Answer::Write));
+            // ... and only to the governor the window read.
+            RC_ASSERT(readIdBefore == std::optional<std::uint16_t>(governorBefore.deviceId()));
             // What the window showed then: a write asked for before a replacing sends the settings
             // replaced.
             RC_ASSERT(governor.SameSettings(work()) || governor.SameSettings(before));

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "app/DialogFixture.h"
+#include "link/Link.h"
 
 namespace {
 
@@ -95,6 +96,23 @@ TEST_F(OneTruth, WriteAfterALostLinkConfirmsTheGovernorFirst) {
         EXPECT_EQ(work().rpm1(), 2600) << "the edit stays";
         prompter_.shown.clear();
     }
+}
+
+// A link opened again inside the line (a reconnect the window never saw as a
+// hang-up) counts as a changed link too: the governor is confirmed first.
+TEST_F(OneTruth, WriteAfterAQuietReconnectConfirmsTheGovernorFirst) {
+    Read();
+    Move(IDC_RPM1_SLIDER, 2600);
+    SettingsImage other = Governor();
+    other.SetDeviceId(0x4321);
+    Replace(other);
+    NoteLinkChange();  // as the line does when it reopens the adapter by itself
+    Click(IDC_WRITE);
+    ASSERT_FALSE(prompter_.shown.empty());
+    EXPECT_EQ(prompter_.shown.back().text, LoadString(IDS_GOVERNOR_REPLACED).arg(0x4321).arg(0x1234));
+    EXPECT_EQ(Governor().rpm1(), other.rpm1()) << "nothing written to another governor";
+    EXPECT_FALSE(Button(IDC_WRITE)->isEnabled());
+    EXPECT_TRUE(Backups().isEmpty());
 }
 
 // The copy before a write, the write's details and Changes are of the

@@ -25,7 +25,8 @@ TEST_F(SettingsFiles, OpenTakesBytesFourTo83AndAsksAboutAnotherSize) {
         OpenWindow();
         MarkHeadAndTail();
         const SettingsImage before = work();
-        const QString path = PathOf(QStringLiteral("size%1.edt").arg(c.size));
+        // A "%2" in the name stays as it is in the question.
+        const QString path = PathOf(QStringLiteral("size%1-%2.edt").arg(c.size));
         WriteFile(path, Pattern(c.size));
         Choose(path);
         if (c.answer != Prompter::Answer::Ok) prompter_.answers = {c.answer};
@@ -40,7 +41,7 @@ TEST_F(SettingsFiles, OpenTakesBytesFourTo83AndAsksAboutAnotherSize) {
         if (c.answer != Prompter::Answer::Ok) {
             ASSERT_GE(prompter_.shown.size(), 1u);
             EXPECT_EQ(prompter_.shown[0].text,
-                      LoadString(IDS_FOREIGN_FILE).arg(QFileInfo(path).fileName()).arg(c.size));
+                      LoadString(IDS_FOREIGN_FILE).arg(QFileInfo(path).fileName(), QString::number(c.size)));
             EXPECT_EQ(prompter_.shown[0].buttons, Prompter::Buttons::CancelYesNo) << "Cancel the default";
         }
         for (std::size_t i = 0; i < SettingsImage::kSize; ++i) {
