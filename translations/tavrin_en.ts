@@ -1016,56 +1016,6 @@ Exit codes:
         <translation>New</translation>
     </message>
     <message>
-        <source>使い方: %1 [--lang ja|en] [設定ファイル.edt]
-        %1 [--lang ja|en] --sheet 設定ファイル.edt
-        %1 [--lang ja|en] --diff 設定ファイルA.edt 設定ファイルB.edt
-
-  設定ファイル.edt  起動時に開く設定ファイル (ファイル &gt; 開く と同じ)
-  --sheet ファイル  設定ファイルの設定シートをテキストで表示して終了する
-  --diff A B        二つの設定ファイルで違う設定だけを、一行に一つずつ
-                    「セクション / 項目: Aの値 → Bの値」と表示して終了する
-                    (違いがなければ何も表示しない)
-  --lang ja|en      この実行だけ日本語 (ja) か英語 (en) で表示する (記録しない)
-  --help, -h        この説明を表示して終了する
-  --version         バージョンを表示して終了する
-  --                これより後はすべてファイル名 (「-」で始まる名前に)
-
---sheet と --diff はウィンドウを開かず、ZDA-4も使いません。
-
-起動時にZDA-4を探す順:
-%2
-
-終了コード:
-  0  ウィンドウを閉じて終了した (--help、--version、--sheet も)。--diff: 違いがない
-  1  --diff: 違う設定がある
-  2  コマンドラインが正しくないか、設定ファイルを読めない (何もせずに終了した)
-</source>
-        <translation>Usage: %1 [--lang ja|en] [SETTINGS.edt]
-       %1 [--lang ja|en] --sheet SETTINGS.edt
-       %1 [--lang ja|en] --diff A.edt B.edt
-
-  SETTINGS.edt  the settings file to open at start (as File &gt; Open does)
-  --sheet FILE  print the settings sheet of a settings file as text and exit
-  --diff A B    print only the settings that differ between two settings
-                files, one a line, &quot;section / setting: A&apos;s value → B&apos;s value&quot;,
-                and exit (nothing when they are the same)
-  --lang ja|en  speak Japanese (ja) or English (en) for this run only (not kept)
-  --help, -h    show this text and exit
-  --version     show the version and exit
-  --            everything after it is a file name (for names that start with &quot;-&quot;)
-
---sheet and --diff open no window and do not use the ZDA-4.
-
-Where the ZDA-4 is looked for at start, in this order:
-%2
-
-Exit codes:
-  0  the window was closed (also after --help, --version, --sheet); --diff: no difference
-  1  --diff: some settings differ
-  2  the command line is wrong, or a settings file cannot be read (nothing was done)
-</translation>
-    </message>
-    <message>
         <source>  1. --port で指定したシリアルポート
   2. 接続 &gt; アダプター で選んだアダプター (Tavrin.ini に記録)
   3. FTDIのD2XXライブラリ (libftd2xx.so) があれば、ZDA-4と名乗るそのデバイス

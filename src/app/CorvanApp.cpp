@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSocketNotifier>
 #include <algorithm>
 #include <memory>
@@ -25,13 +26,15 @@ CorvanApp g_app;
 
 namespace {
 
-#if defined(_WIN32)
-constexpr int kUsage = IDS_USAGE_WINDOWS;
-constexpr int kStartOrder = IDS_USAGE_ORDER_WINDOWS;
-#else
-constexpr int kUsage = IDS_USAGE;
-constexpr int kStartOrder = IDS_USAGE_ORDER_POSIX;
-#endif
+// The usage in the window's language; without serial ports, no --port in it.
+QString UsageText(bool serialPorts) {
+    QString text = LoadString(IDS_USAGE);
+    if (serialPorts) return text;
+    text.remove(QRegularExpression(QStringLiteral(" \\[--port [^\\]]*\\]")));
+    QStringList lines = text.split(QLatin1Char('\n'));
+    lines.removeIf([](const QString& line) { return line.trimmed().startsWith(QLatin1String("--port")); });
+    return lines.join(QLatin1Char('\n'));
+}
 
 // The command line read in the language it asks for (--lang), else in the
 // stored or the system's; that language is then the program's for this run.
@@ -179,8 +182,9 @@ CorvanApp::Arguments CorvanApp::ParseArguments(const QStringList& arguments) {
     return result;
 }
 
-QString CorvanApp::Usage(const QString& program) {
-    return LoadString(kUsage).arg(program, LoadString(kStartOrder));
+QString CorvanApp::Usage(const QString& program, bool serialPorts) {
+    return UsageText(serialPorts)
+        .arg(program, LoadString(serialPorts ? IDS_USAGE_ORDER_POSIX : IDS_USAGE_ORDER_WINDOWS));
 }
 
 CorvanApp::Reply CorvanApp::ReplyWithoutWindow(const Arguments& arguments, const QString& program,

@@ -39,7 +39,13 @@ public:
     };
     static Arguments ParseArguments(const QStringList& arguments);
     // The text of --help for the program of that name, in the current language.
-    static QString Usage(const QString& program);
+    // Without serial ports (Windows), --port is left out.
+    static QString Usage(const QString& program, bool serialPorts = kSerialPorts);
+#if defined(_WIN32)
+    static constexpr bool kSerialPorts = false;  // the adapter through D2XX only
+#else
+    static constexpr bool kSerialPorts = true;
+#endif
 
     // What the program says and ends with when it runs without a window
     // (--help, --version, --sheet, --diff, and their errors): standard

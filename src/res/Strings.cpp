@@ -151,32 +151,6 @@ QString LoadString(int id) {
                            "  0  ウィンドウを閉じて終了した (--help、--version、--sheet も)。--diff: 違いがない\n"
                            "  1  --diff: 違う設定がある\n"
                            "  2  コマンドラインが正しくないか、設定ファイルを読めない (何もせずに終了した)\n")},
-        // Windows offers no serial port: no --port.
-        {IDS_USAGE_WINDOWS,
-         QT_TRANSLATE_NOOP("Strings",
-                           "使い方: %1 [--lang ja|en] [設定ファイル.edt]\n"
-                           "        %1 [--lang ja|en] --sheet 設定ファイル.edt\n"
-                           "        %1 [--lang ja|en] --diff 設定ファイルA.edt 設定ファイルB.edt\n"
-                           "\n"
-                           "  設定ファイル.edt  起動時に開く設定ファイル (ファイル > 開く と同じ)\n"
-                           "  --sheet ファイル  設定ファイルの設定シートをテキストで表示して終了する\n"
-                           "  --diff A B        二つの設定ファイルで違う設定だけを、一行に一つずつ\n"
-                           "                    「セクション / 項目: Aの値 → Bの値」と表示して終了する\n"
-                           "                    (違いがなければ何も表示しない)\n"
-                           "  --lang ja|en      この実行だけ日本語 (ja) か英語 (en) で表示する (記録しない)\n"
-                           "  --help, -h        この説明を表示して終了する\n"
-                           "  --version         バージョンを表示して終了する\n"
-                           "  --                これより後はすべてファイル名 (「-」で始まる名前に)\n"
-                           "\n"
-                           "--sheet と --diff はウィンドウを開かず、ZDA-4も使いません。\n"
-                           "\n"
-                           "起動時にZDA-4を探す順:\n"
-                           "%2\n"
-                           "\n"
-                           "終了コード:\n"
-                           "  0  ウィンドウを閉じて終了した (--help、--version、--sheet も)。--diff: 違いがない\n"
-                           "  1  --diff: 違う設定がある\n"
-                           "  2  コマンドラインが正しくないか、設定ファイルを読めない (何もせずに終了した)\n")},
         {IDS_USAGE_ORDER_POSIX,
          QT_TRANSLATE_NOOP("Strings",
                            "  1. --port で指定したシリアルポート\n"

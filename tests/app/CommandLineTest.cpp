@@ -101,14 +101,26 @@ TEST(CommandLineParse, SheetDiffAndLangAreTakenOrRefusedAsAWhole) {
     }
 }
 
-// Windows reaches the adapter through the D2XX driver only: its usage has no --port.
+// Windows reaches the adapter through the D2XX driver only: its usage has no
+// --port, in either language, and keeps every other option.
 TEST(CommandLineUsage, PortOnlyWhereThereAreSerialPorts) {
-    ApplyLanguage(Language::English);
 #if defined(_WIN32)
-    EXPECT_FALSE(CorvanApp::Usage(QStringLiteral("Tavrin")).contains(QLatin1String("--port")));
+    EXPECT_FALSE(CorvanApp::kSerialPorts);
 #else
-    EXPECT_TRUE(CorvanApp::Usage(QStringLiteral("Tavrin")).contains(QLatin1String("--port")));
+    EXPECT_TRUE(CorvanApp::kSerialPorts);
 #endif
+    for (const Language language : {Language::English, Language::Japanese}) {
+        ApplyLanguage(language);
+        const QString with = CorvanApp::Usage(QStringLiteral("Tavrin"), true);
+        const QString without = CorvanApp::Usage(QStringLiteral("Tavrin"), false);
+        EXPECT_TRUE(with.contains(QLatin1String("--port")));
+        EXPECT_FALSE(without.contains(QLatin1String("--port"))) << without.toStdString();
+        for (const char* option : {"--sheet", "--diff", "--lang", "--help", "--version", "[SETTINGS.edt]", "設定ファイル.edt"}) {
+            if (with.contains(QLatin1String(option)) || with.contains(QString::fromUtf8(option))) {
+                EXPECT_TRUE(without.contains(QString::fromUtf8(option))) << option;
+            }
+        }
+    }
     ApplyLanguage(Language::Japanese);
 }
 
