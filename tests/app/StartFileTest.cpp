@@ -123,8 +123,8 @@ TEST(CommandLine, HelpAndVersionNeedNoWindowSystem) {
     const Ran help = RunTavrin({"--help"}, QStringLiteral("xcb"));
     EXPECT_EQ(help.code, CorvanApp::kExitDone) << help.err.toStdString();
     EXPECT_EQ(help.out.toStdString(), InEnglish([] { return CorvanApp::Usage(QStringLiteral("Tavrin")); }).toStdString());
-    EXPECT_TRUE(help.out.contains(QLatin1String("--port")) && help.out.contains(QLatin1String("Exit codes")))
-        << help.out.toStdString();
+    EXPECT_EQ(help.out.contains(QLatin1String("--port")), CorvanApp::kSerialPorts) << help.out.toStdString();
+    EXPECT_TRUE(help.out.contains(QLatin1String("Exit codes"))) << help.out.toStdString();
     EXPECT_TRUE(help.err.isEmpty()) << help.err.toStdString();
 
     const Ran version = RunTavrin({"--version"}, QStringLiteral("xcb"));
