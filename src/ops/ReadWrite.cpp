@@ -131,10 +131,12 @@ bool CorvanDlg::ConfirmUnshowables() {
 }
 
 bool CorvanDlg::OnWrite() {
-    if (!ConfirmUnshowables()) return false;
     // The copy comes before anything goes on the line; without it, only if the user says so.
     if (!ConnectAdapter()) return false;  // nothing is backed up or sent then
     if (!ConfirmGovernor()) return false;
+    // Asked against the governor as confirmed just now: a value it held when
+    // read but holds no longer is the user's to send.
+    if (!ConfirmUnshowables()) return false;
     if (!BackUpGovernor()) return false;
 
     // The governor as it is now, which the copy above keeps: what the

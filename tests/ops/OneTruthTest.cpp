@@ -139,6 +139,29 @@ TEST_F(OneTruth, CopyAndDetailsAreOfTheGovernorAsItIsAtTheWrite) {
         << "Changes compares with what was written";
 }
 
+// A value no control can set, held by the governor when read, goes back
+// without a question only while that governor still holds it: one changed
+// meanwhile (the link lost and found again) is asked about first.
+TEST_F(OneTruth, ValuesNoControlCanSetAreWeighedAgainstTheGovernorConfirmed) {
+    SettingsImage held = Governor();
+    held.SetRpm1(5000);
+    Replace(held);
+    Read();
+    Move(IDC_RPM2_SLIDER, 1234);
+    dlg().LoseAdapter();
+    SettingsImage meanwhile = Governor();
+    meanwhile.SetRpm1(3000);  // set by something else while the link was gone
+    Replace(meanwhile);
+    prompter_.answers.assign({Prompter::Answer::Cancel});
+    Click(IDC_WRITE);
+    ASSERT_FALSE(prompter_.shown.empty());
+    EXPECT_EQ(prompter_.shown.back().buttons, Prompter::Buttons::CancelYesNo);
+    EXPECT_TRUE(prompter_.shown.back().text.contains("5000")) << prompter_.shown.back().text.toStdString();
+    EXPECT_EQ(Governor().rpm1(), 3000) << "5000 was not sent without a question";
+    EXPECT_EQ(Governor().rpm2(), meanwhile.rpm2());
+    EXPECT_TRUE(prompter_.unexpectedQuestions.empty());
+}
+
 // Read, File > Open, Open Backup and Initialize over edits kept nowhere ask
 // first, naming the file and the governor; Cancel and Esc change nothing.
 TEST_F(OneTruth, ReplacingEditsKeptNowhereAsksFirst) {
