@@ -37,7 +37,9 @@ void CorvanDlg::OnLimitInput() {
         }
         return;
     }
-    if (!ConnectAdapter()) {
+    // The capture moves the throttle servo: only of the governor read, as a
+    // write goes only to it.
+    if (!ConnectAdapter() || !ConfirmGovernor()) {
         m_limitInput = 0;
         ShowDocument();  // the check box shows off again
         return;

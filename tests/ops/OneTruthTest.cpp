@@ -115,6 +115,24 @@ TEST_F(OneTruth, WriteAfterAQuietReconnectConfirmsTheGovernorFirst) {
     EXPECT_TRUE(Backups().isEmpty());
 }
 
+// The capture moves the throttle servo: after the link was lost, another
+// governor behind the adapter gets neither the limit mode nor a frame.
+TEST_F(OneTruth, CaptureAfterALostLinkConfirmsTheGovernorFirst) {
+    Read();
+    dlg().LoseAdapter();
+    SettingsImage other = Governor();
+    other.SetDeviceId(0x4321);
+    Replace(other);
+    govsim_clear_log();
+    Click(IDC_LIMIT_INPUT);
+    ASSERT_FALSE(prompter_.shown.empty());
+    EXPECT_EQ(prompter_.shown.back().text, LoadString(IDS_GOVERNOR_REPLACED).arg(0x4321).arg(0x1234));
+    EXPECT_FALSE(dlg().m_limitInput);
+    EXPECT_FALSE(Button(IDC_LIMIT_INPUT)->isChecked());
+    EXPECT_EQ(govsim_limit_mode(), 0) << "the other governor's servo is not taken";
+    EXPECT_FALSE(Button(IDC_WRITE)->isEnabled()) << "a Read says which governor is there";
+}
+
 // The copy before a write, the write's details and Changes are of the
 // governor as it is when written, read afresh after the link came back.
 TEST_F(OneTruth, CopyAndDetailsAreOfTheGovernorAsItIsAtTheWrite) {
