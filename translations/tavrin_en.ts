@@ -1269,5 +1269,17 @@ Then start Tavrin again.</translation>
         <source>接続の妨げになるものは見つかりませんでした。</source>
         <translation>Nothing was found standing in the way.</translation>
     </message>
+    <message>
+        <source>%1: %2 (このウィンドウに表示されないビットを含むバイト)</source>
+        <translation>%1: %2 (a byte with bits this window does not show)</translation>
+    </message>
+    <message>
+        <source>TMV-35 未確認</source>
+        <translation>TMV-35 not confirmed</translation>
+    </message>
+    <message>
+        <source>この値はウィンドウで設定できる範囲 (%1 – %2) の外にあります。</source>
+        <translation>This value is outside the range the window can set (%1 – %2).</translation>
+    </message>
 </context>
 </TS>

@@ -14,6 +14,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QFileSystemWatcher>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTimer>
@@ -226,12 +227,13 @@ void CorvanDlg::ShowStatus() {
     const QString state = AdapterStateText();
     m_statusText = m_statusId != 0 ? LoadString(m_statusId) : state;
     // Shown at once, without an exchange that would touch the other controls.
-    // The box is narrow: the whole text, and the adapter's state behind a
-    // prompt of the capture, on the pointer.
-    if (auto* box = Item<QLineEdit>(IDC_STATUS)) {
-        box->setText(m_statusText);
-        box->setCursorPosition(0);
-        box->setToolTip(state);
+    // The line wraps: the whole text shows; the adapter's state behind a
+    // prompt of the capture is on the pointer. A screen reader hears the
+    // text beside the line's name.
+    if (auto* line = Item<QLabel>(IDC_STATUS)) {
+        line->setText(m_statusText);
+        line->setToolTip(state);
+        line->setAccessibleDescription(m_statusText);
     }
 }
 

@@ -390,13 +390,8 @@ void CorvanDlg::ConnectControls() {
     for (QComboBox* combo : findChildren<QComboBox*>()) {
         connect(combo, &QComboBox::activated, this, [this, combo] { OnComboChosen(combo); });
     }
-    const std::vector<std::vector<int>> groups = {
-        {IDC_GOVERNOR_ENABLED, IDC_GOVERNOR_DISABLED},     {IDC_ONOFF_SWITCH_DISABLED, IDC_ONOFF_SWITCH_ENABLED},
-        {IDC_DIGITAL_SERVO, IDC_ANALOG_SERVO},             {IDC_RPM_DISPLAY_ROTOR, IDC_RPM_DISPLAY_ENGINE},
-        {IDC_REV_LIMIT_MODE, IDC_GOVERNOR_MODE},           {IDC_THROTTLE_OPTIMIZE, IDC_THROTTLE_FIXED, IDC_THROTTLE_TXCURVE},
-        {IDC_SBUS2_RPM_ACT, IDC_SBUS2_RPM_INH},
-    };
-    for (const auto& group : groups) {
+    for (const auto& group : RadioGroups()) {
+        if (group.front() == IDC_RESPONSE_MODERATE) continue;  // presets, below
         for (std::size_t i = 0; i < group.size(); ++i) {
             const int first = group.front();
             const int index = static_cast<int>(i);

@@ -87,10 +87,14 @@ public:
     // The control that shows `setting` (a radio group's first button, a
     // track bar's value box); its value as that control shows it.
     static int ControlOf(model::Setting setting);
+    // The radio groups, each its buttons in the order of the setting's values.
+    static const std::vector<std::vector<int>>& RadioGroups();
     QString ValueText(model::Setting setting, int value) const;
     // One line per value: its setting's label, the value and the range the
     // window can set, in the window's language.
     QString UnshowableLines(const std::vector<model::Unshowable>& values) const;
+    // One line per settings byte with bits no control shows: its number and value.
+    QString UnownedLines(const std::vector<std::size_t>& offsets) const;
     // What the window would show differently for `back` than for `sent`: a
     // header, then one line per setting (its label, both values as shown)
     // and per byte that no control shows.

@@ -7,53 +7,58 @@ namespace model {
 
 namespace {
 
-enum class Coding { Byte, Word, InvertedBit, Slot, Bits };
+// How a setting's value is kept in its bits.
+enum class Coding {
+    Plain,     // the value as it is
+    Inverted,  // one bit, set for value 0 (a two-way choice)
+    Slot,      // one more than the value
+};
 
 struct Field {
     Setting setting;
-    Coding coding;
     std::size_t offset;
-    int bit;   // InvertedBit: the bit; Bits: the lowest bit
-    int mask;  // Bits: the field's mask, shifted down
+    unsigned mask;  // over the byte at `offset` (low) and the next (high)
+    Coding coding;
     int minimum;
     int maximum;
 };
 
-// Where each setting lies in the image and what the window can set it to.
+// The one description of the settings layout: where each setting lies in the
+// image and what the window can set it to.
 const Field kFields[] = {
-    {Setting::Sv1Channel, Coding::Byte, 6, 0, 0, 0, 17},
-    {Setting::Sv2Channel, Coding::Byte, 7, 0, 0, 0, 17},
-    {Setting::Sv3Channel, Coding::Byte, 8, 0, 0, 0, 17},
-    {Setting::Sv4Channel, Coding::Byte, 9, 0, 0, 0, 17},
-    {Setting::KillSwitchChannel, Coding::Byte, 10, 0, 0, 0, 17},
-    {Setting::GovernorRpmChannel, Coding::Byte, 11, 0, 0, 0, 17},
-    {Setting::GovernorOnOffChannel, Coding::Byte, 12, 0, 0, 0, 17},
-    {Setting::Sbus2RpmSlot, Coding::Slot, 49, 0, 0, 0, 30},
-    {Setting::Sbus2RpmOut, Coding::InvertedBit, 80, 5, 0, 0, 1},
-    {Setting::Rpm1, Coding::Word, 32, 0, 0, 700, 4000},
-    {Setting::Rpm2, Coding::Word, 34, 0, 0, 700, 4000},
-    {Setting::Rpm3, Coding::Word, 36, 0, 0, 700, 4000},
-    {Setting::GearRatio, Coding::Word, 46, 0, 0, 100, 5000},
-    {Setting::PoleNumber, Coding::Byte, 50, 0, 0, 2, 24},
-    {Setting::GovernorOnRpm, Coding::Byte, 69, 0, 0, 50, 90},
-    {Setting::GovernorOperation, Coding::InvertedBit, 78, 7, 0, 0, 1},
-    {Setting::OnOffSwitch, Coding::InvertedBit, 78, 3, 0, 0, 1},
-    {Setting::ServoType, Coding::InvertedBit, 79, 0, 0, 0, 1},
-    {Setting::RpmDisplayMode, Coding::InvertedBit, 78, 0, 0, 0, 1},
-    {Setting::WorkingMode, Coding::InvertedBit, 78, 6, 0, 0, 1},
-    {Setting::GovernorGain, Coding::Byte, 60, 0, 0, 10, 100},
-    {Setting::LowLimitHover, Coding::Byte, 77, 0, 0, 0, 80},
-    {Setting::LowLimitIdleUp, Coding::Byte, 71, 0, 0, 10, 80},
-    {Setting::StickSwitch, Coding::Byte, 82, 0, 0, 0, 100},
-    {Setting::FeedForwardCyclic, Coding::Byte, 51, 0, 0, 0, 100},
-    {Setting::RpmUpDelay, Coding::Byte, 73, 0, 0, 2, 20},
-    {Setting::RpmDownDelay, Coding::Byte, 74, 0, 0, 2, 20},
-    {Setting::StartDelay, Coding::Byte, 76, 0, 0, 2, 20},
-    {Setting::ControlResponse, Coding::Bits, 80, 0, 0x03, 0, 3},
-    {Setting::ThrottleDataMode, Coding::Bits, 79, 6, 0x03, 0, 2},
+    {Setting::Sv1Channel, 6, 0xFF, Coding::Plain, 0, 17},
+    {Setting::Sv2Channel, 7, 0xFF, Coding::Plain, 0, 17},
+    {Setting::Sv3Channel, 8, 0xFF, Coding::Plain, 0, 17},
+    {Setting::Sv4Channel, 9, 0xFF, Coding::Plain, 0, 17},
+    {Setting::KillSwitchChannel, 10, 0xFF, Coding::Plain, 0, 17},
+    {Setting::GovernorRpmChannel, 11, 0xFF, Coding::Plain, 0, 17},
+    {Setting::GovernorOnOffChannel, 12, 0xFF, Coding::Plain, 0, 17},
+    {Setting::Sbus2RpmSlot, 49, 0xFF, Coding::Slot, 0, 30},
+    {Setting::Sbus2RpmOut, 80, 0x20, Coding::Inverted, 0, 1},
+    {Setting::Rpm1, 32, 0xFFFF, Coding::Plain, 700, 4000},
+    {Setting::Rpm2, 34, 0xFFFF, Coding::Plain, 700, 4000},
+    {Setting::Rpm3, 36, 0xFFFF, Coding::Plain, 700, 4000},
+    {Setting::GearRatio, 46, 0xFFFF, Coding::Plain, 100, 5000},  // hundredths
+    {Setting::PoleNumber, 50, 0xFF, Coding::Plain, 2, 24},
+    {Setting::GovernorOnRpm, 69, 0xFF, Coding::Plain, 50, 90},
+    {Setting::GovernorOperation, 78, 0x80, Coding::Inverted, 0, 1},
+    {Setting::OnOffSwitch, 78, 0x08, Coding::Inverted, 0, 1},
+    {Setting::ServoType, 79, 0x01, Coding::Inverted, 0, 1},
+    {Setting::RpmDisplayMode, 78, 0x01, Coding::Inverted, 0, 1},
+    {Setting::WorkingMode, 78, 0x40, Coding::Inverted, 0, 1},
+    {Setting::GovernorGain, 60, 0xFF, Coding::Plain, 10, 100},
+    {Setting::LowLimitHover, 77, 0xFF, Coding::Plain, 0, 80},
+    {Setting::LowLimitIdleUp, 71, 0xFF, Coding::Plain, 10, 80},
+    {Setting::StickSwitch, 82, 0xFF, Coding::Plain, 0, 100},
+    {Setting::FeedForwardCyclic, 51, 0xFF, Coding::Plain, 0, 100},
+    {Setting::RpmUpDelay, 73, 0xFF, Coding::Plain, 2, 20},
+    {Setting::RpmDownDelay, 74, 0xFF, Coding::Plain, 2, 20},
+    {Setting::StartDelay, 76, 0xFF, Coding::Plain, 2, 20},
+    {Setting::ControlResponse, 80, 0x03, Coding::Plain, 0, 3},
+    {Setting::ThrottleDataMode, 79, 0xC0, Coding::Plain, 0, 2},
     // Raw servo units: where the capture's slider reaches.
-    {Setting::LimitHigh, Coding::Word, 28, 0, 0, 2848, 6880},
-    {Setting::LimitLow, Coding::Word, 26, 0, 0, 2848, 6880},
+    {Setting::LimitHigh, 28, 0xFFFF, Coding::Plain, 2848, 6880},
+    {Setting::LimitLow, 26, 0xFFFF, Coding::Plain, 2848, 6880},
 };
 
 const Field& FieldOf(Setting setting) {
@@ -62,6 +67,22 @@ const Field& FieldOf(Setting setting) {
             return f;
     }
     throw std::logic_error("a setting without a field");
+}
+
+int LowestBit(unsigned mask) {
+    int shift = 0;
+    while (shift < 16 && ((mask >> shift) & 1u) == 0)
+        ++shift;
+    return shift;
+}
+
+void SetRaw(SettingsImage& image, SettingBits bits, unsigned raw) {
+    const unsigned field = (raw << LowestBit(bits.mask)) & bits.mask;
+    image[bits.offset] = static_cast<std::uint8_t>((image[bits.offset] & ~bits.mask) | field);
+    if (bits.mask > 0xFF) {
+        image[bits.offset + 1] =
+            static_cast<std::uint8_t>((image[bits.offset + 1] & ~(bits.mask >> 8)) | (field >> 8));
+    }
 }
 
 }  // namespace
@@ -84,51 +105,71 @@ const SettingRange& RangeOf(Setting setting) {
     throw std::logic_error("a setting without a range");
 }
 
+SettingBits BitsOf(Setting setting) {
+    const Field& f = FieldOf(setting);
+    return {f.offset, f.mask};
+}
+
+unsigned RawOf(const SettingsImage& image, SettingBits bits) {
+    if (bits.mask == 0)
+        return 0;
+    const unsigned both =
+        image[bits.offset] | (bits.mask > 0xFF ? image[bits.offset + 1] << 8 : 0u);
+    return (both & bits.mask) >> LowestBit(bits.mask);
+}
+
 int ValueOf(const SettingsImage& image, Setting setting) {
     const Field& f = FieldOf(setting);
+    const int raw = static_cast<int>(RawOf(image, {f.offset, f.mask}));
     switch (f.coding) {
-        case Coding::Byte:
-            return image[f.offset];
-        case Coding::Word:
-            return image[f.offset] | (image[f.offset + 1] << 8);
-        case Coding::InvertedBit:
-            return 1 - ((image[f.offset] >> f.bit) & 1);
+        case Coding::Plain:
+            return raw;
+        case Coding::Inverted:
+            return 1 - raw;
         case Coding::Slot:
-            return image[f.offset] - 1;
-        case Coding::Bits:
-            return (image[f.offset] >> f.bit) & f.mask;
+            return raw - 1;
     }
-    return 0;
+    return raw;
 }
 
 void SetValue(SettingsImage& image, Setting setting, int value) {
     const Field& f = FieldOf(setting);
+    const int largest = static_cast<int>(f.mask >> LowestBit(f.mask));
+    int raw = value;
     switch (f.coding) {
-        case Coding::Byte:
-            image[f.offset] = static_cast<std::uint8_t>(std::clamp(value, 0, 255));
+        case Coding::Plain:
             break;
-        case Coding::Word: {
-            const int word = std::clamp(value, 0, 65535);
-            image[f.offset] = static_cast<std::uint8_t>(word & 0xFF);
-            image[f.offset + 1] = static_cast<std::uint8_t>(word >> 8);
+        case Coding::Inverted:
+            raw = value == 0 ? 1 : 0;
             break;
-        }
-        case Coding::InvertedBit: {
-            const auto mask = static_cast<std::uint8_t>(1u << f.bit);
-            image[f.offset] = static_cast<std::uint8_t>(value == 0 ? (image[f.offset] | mask)
-                                                                   : (image[f.offset] & ~mask));
-            break;
-        }
         case Coding::Slot:
-            image[f.offset] = static_cast<std::uint8_t>(std::clamp(value + 1, 0, 255));
+            raw = value + 1;
             break;
-        case Coding::Bits: {
-            const int mask = f.mask << f.bit;
-            image[f.offset] =
-                static_cast<std::uint8_t>((image[f.offset] & ~mask) | ((value & f.mask) << f.bit));
-            break;
-        }
     }
+    SetRaw(image, {f.offset, f.mask}, static_cast<unsigned>(std::clamp(raw, 0, largest)));
+}
+
+const std::array<std::uint8_t, SettingsImage::kSize>& OwnedBits() {
+    static const std::array<std::uint8_t, SettingsImage::kSize> owned = [] {
+        std::array<std::uint8_t, SettingsImage::kSize> bytes{};
+        for (const Field& f : kFields) {
+            bytes[f.offset] |= static_cast<std::uint8_t>(f.mask & 0xFF);
+            if (f.mask > 0xFF)
+                bytes[f.offset + 1] |= static_cast<std::uint8_t>(f.mask >> 8);
+        }
+        return bytes;
+    }();
+    return owned;
+}
+
+std::vector<std::size_t> UnownedDifferences(const SettingsImage& a, const SettingsImage& b) {
+    std::vector<std::size_t> bytes;
+    for (std::size_t offset = SettingsImage::kSettingsFirst; offset <= SettingsImage::kSettingsLast;
+         ++offset) {
+        if (((a[offset] ^ b[offset]) & ~OwnedBits()[offset] & 0xFFu) != 0)
+            bytes.push_back(offset);
+    }
+    return bytes;
 }
 
 std::vector<Unshowable> UnshowableValues(const SettingsImage& image) {
@@ -176,8 +217,8 @@ Edit SettingsDocument::Initialize() {
 
 Edit SettingsDocument::SetLimitPoints(std::uint16_t first, std::uint16_t second) {
     SettingsImage after = m_image;
-    after.SetServoLimitHigh(std::max(first, second));
-    after.SetServoLimitLow(std::min(first, second));
+    SetValue(after, Setting::LimitHigh, std::max(first, second));
+    SetValue(after, Setting::LimitLow, std::min(first, second));
     return Apply(Edit::Kind::Capture, after, Setting::LimitHigh);
 }
 
@@ -188,10 +229,19 @@ Edit SettingsDocument::Replace(const SettingsImage& image) {
 void SettingsDocument::TookFromGovernor(const std::string& adapter, const SettingsImage& image) {
     m_image = image;
     m_governor = GovernorOrigin{adapter, image.deviceId(), image, false};
+    m_unconfirmed.reset();
 }
 
 void SettingsDocument::WroteToGovernor(const std::string& adapter, const SettingsImage& image) {
     m_governor = GovernorOrigin{adapter, image.deviceId(), image, false};
+    m_unconfirmed.reset();
+}
+
+void SettingsDocument::ForgetGovernor() {
+    if (!m_governor)
+        return;
+    m_unconfirmed = m_governor->image;
+    m_governor.reset();
 }
 
 void SettingsDocument::GovernorConfirmed(const SettingsImage& image) {
@@ -233,7 +283,7 @@ bool SettingsDocument::Modified() const {
         return BehindFile();
     if (m_governor)
         return BehindGovernor();
-    return !m_image.SameSettings(m_newImage);
+    return !m_image.SameSettings(m_unconfirmed ? *m_unconfirmed : m_newImage);
 }
 
 bool SettingsDocument::Unkept() const {
@@ -251,6 +301,12 @@ std::vector<Unshowable> SettingsDocument::UnshowablesToWrite() const {
         out.push_back(u);
     }
     return out;
+}
+
+std::vector<std::size_t> SettingsDocument::UnownedToWrite() const {
+    // What the governor holds itself goes back as it was; without a governor
+    // known, a byte unlike the factory's is one the window never chose.
+    return UnownedDifferences(m_governor ? m_governor->image : FactoryImage(), m_image);
 }
 
 }  // namespace model

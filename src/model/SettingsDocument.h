@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -61,8 +63,29 @@ struct SettingRange {
 const std::vector<SettingRange>& SettingRanges();
 const SettingRange& RangeOf(Setting setting);
 int ValueOf(const SettingsImage& image, Setting setting);
-// Changes only the bytes or bits of `setting`.
+// Changes only the bytes or bits of `setting`; a value beyond what its bits
+// hold is stored as the nearest they hold.
 void SetValue(SettingsImage& image, Setting setting, int value);
+
+// Where a setting is stored: the bits of `mask` over the byte at `offset`
+// (the mask's low byte) and the next one (its high byte).
+struct SettingBits {
+    std::size_t offset = 0;
+    unsigned mask = 0;
+};
+SettingBits BitsOf(Setting setting);
+// The governor's ID: it names the governor and is no setting.
+inline constexpr SettingBits kIdBits{2, 0xFFFF};
+// The bits as a number, the lowest at bit 0.
+unsigned RawOf(const SettingsImage& image, SettingBits bits);
+inline unsigned RawOf(const SettingsImage& image, Setting setting) {
+    return RawOf(image, BitsOf(setting));
+}
+// Per byte of the image, the bits some setting holds.
+const std::array<std::uint8_t, SettingsImage::kSize>& OwnedBits();
+// The settings bytes (6..83) that differ between `a` and `b` in a bit no
+// setting holds.
+std::vector<std::size_t> UnownedDifferences(const SettingsImage& a, const SettingsImage& b);
 
 // A setting whose value the window cannot set.
 struct Unshowable {
@@ -112,8 +135,11 @@ public:
     int Value(Setting setting) const { return ValueOf(m_image, setting); }
     const std::optional<FileOrigin>& File() const { return m_file; }
     const std::optional<GovernorOrigin>& Governor() const { return m_governor; }
-    // Neither from a file nor from a governor.
-    bool IsNew() const { return !m_file && !m_governor; }
+    // Neither from a file nor from a governor (not even one no longer confirmed).
+    bool IsNew() const { return !m_file && !m_governor && !m_unconfirmed; }
+    // From a governor that is no longer confirmed to be the one answering,
+    // and from no file since.
+    bool GovernorUnconfirmed() const { return !m_file && !m_governor && m_unconfirmed.has_value(); }
 
     // --- the user's edits; each returns what it changed ---
     Edit Set(Setting setting, int value);
@@ -136,7 +162,7 @@ public:
     // The link was lost or another adapter chosen.
     void LinkChanged();
     // The governor answering is not the one read: nothing to write to until a read.
-    void ForgetGovernor() { m_governor.reset(); }
+    void ForgetGovernor();
     // An opened file: `bytes` as the file holds them, the settings taken from
     // them by the load rule (bytes 4..83 over the settings before).
     void OpenedFile(const std::filesystem::path& path, const SettingsImage& loaded, bool backup);
@@ -160,6 +186,10 @@ public:
     // put on a governor that does not hold them already.
     std::vector<Unshowable> Unshowables() const { return UnshowableValues(m_image); }
     std::vector<Unshowable> UnshowablesToWrite() const;
+    // The settings bytes with bits no setting holds (so no control shows)
+    // that a write would change on the governor: against the governor as last
+    // read or written, else against the factory settings.
+    std::vector<std::size_t> UnownedToWrite() const;
 
 private:
     Edit Apply(Edit::Kind kind, const SettingsImage& after, Setting setting = Setting::Rpm1);
@@ -168,6 +198,8 @@ private:
     SettingsImage m_newImage;  // what a new document started with
     std::optional<FileOrigin> m_file;
     std::optional<GovernorOrigin> m_governor;
+    // The image of a governor forgotten since: what the settings are measured against then.
+    std::optional<SettingsImage> m_unconfirmed;
 };
 
 // The factory settings with no ID, as Initialize gives them.

@@ -124,10 +124,14 @@ bool CorvanDlg::ConfirmGovernor() {
 
 bool CorvanDlg::ConfirmUnshowables() {
     const std::vector<model::Unshowable> values = m_doc.UnshowablesToWrite();
-    if (values.empty()) return true;
+    const std::vector<std::size_t> bytes = m_doc.UnownedToWrite();
+    if (values.empty() && bytes.empty()) return true;
+    QStringList lines{LoadString(IDS_UNSHOWABLE_WRITE)};
+    if (!values.empty()) lines << UnshowableLines(values);
+    if (!bytes.empty()) lines << UnownedLines(bytes);
     // Cancel is the default: nothing goes out that the user did not choose.
-    return ShowText(LoadString(IDS_UNSHOWABLE_WRITE) + QLatin1Char('\n') + UnshowableLines(values),
-                    Prompter::Icon::Warning, Prompter::Buttons::CancelYesNo) == Prompter::Answer::Yes;
+    return ShowText(lines.join(QLatin1Char('\n')), Prompter::Icon::Warning, Prompter::Buttons::CancelYesNo) ==
+           Prompter::Answer::Yes;
 }
 
 bool CorvanDlg::OnWrite() {

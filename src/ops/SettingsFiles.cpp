@@ -198,8 +198,10 @@ bool CorvanDlg::SaveSettingsFile(const QString& path) {
 
 void CorvanDlg::UpdateTitle() {
     // "[*]" is where the window system shows the modified mark.
-    QString file = m_hasFilePath ? QFileInfo(m_filePath).fileName() : QString();
+    // The file the settings are measured against, a backup by its own name.
+    QString file = m_doc.File() ? QString::fromStdU16String(m_doc.File()->shownName.u16string()) : QString();
     if (file.isEmpty() && m_doc.IsNew()) file = LoadString(IDS_TITLE_NEW);  // from no file and no governor
+    if (file.isEmpty() && m_doc.GovernorUnconfirmed()) file = LoadString(IDS_TITLE_UNCONFIRMED);
     setWindowTitle(file.isEmpty() ? m_caption + QStringLiteral("[*]")
                                   : m_caption + QStringLiteral(" - ") + file + QStringLiteral("[*]"));
     setWindowModified(SettingsModified());

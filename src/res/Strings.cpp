@@ -321,6 +321,9 @@ QString LoadString(int id) {
         {IDS_GOVERNOR_UNCONFIRMED,
          QT_TRANSLATE_NOOP("Strings", "接続し直したZDA-4の先に、読み込んだTMV-35 (ID %1) が見つかりません。何も書き込んでいません。先に「読み込み」を押してください。")},
         {IDS_TITLE_NEW, QT_TRANSLATE_NOOP("Strings", "新規")},
+        {IDS_UNOWNED_LINE, QT_TRANSLATE_NOOP("Strings", "%1: %2 (このウィンドウに表示されないビットを含むバイト)")},
+        {IDS_TITLE_UNCONFIRMED, QT_TRANSLATE_NOOP("Strings", "TMV-35 未確認")},
+        {IDS_UNSHOWABLE_MARK, QT_TRANSLATE_NOOP("Strings", "この値はウィンドウで設定できる範囲 (%1 – %2) の外にあります。")},
     };
     const auto it = table.find(id);
     return it == table.end() ? QString() : QCoreApplication::translate("Strings", it->second);

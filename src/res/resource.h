@@ -286,6 +286,10 @@
 #define IDS_GOVERNOR_REPLACED 4510
 #define IDS_GOVERNOR_UNCONFIRMED 4511
 #define IDS_TITLE_NEW 4512
+// Bits no control shows; a governor no longer confirmed; a value outside a control's range.
+#define IDS_UNOWNED_LINE 4700
+#define IDS_TITLE_UNCONFIRMED 4701
+#define IDS_UNSHOWABLE_MARK 4702
 // The host and the line: short writes, the adapter search, the command
 // line's output, the connection check.
 #define IDS_DIAG_WRITE_TIMED_OUT 4600

@@ -25,7 +25,6 @@
 #include "res/resource.h"
 #include "model/SettingsDocument.h"
 #include "settings/SettingRows.h"
-#include "settings/SettingValues.h"
 
 namespace {
 
@@ -76,19 +75,9 @@ const BindingRow kBinding[] = {
     {Shows::Limit, IDC_LIMIT_LOW_DISPLAY, Setting::LimitLow},
 };
 
-// Radio groups by their first button: the buttons in template order.
+// A radio group by its first button.
 const std::vector<int>& RadioGroup(int first) {
-    static const std::vector<std::vector<int>> groups = {
-        {IDC_GOVERNOR_ENABLED, IDC_GOVERNOR_DISABLED},
-        {IDC_ONOFF_SWITCH_DISABLED, IDC_ONOFF_SWITCH_ENABLED},
-        {IDC_DIGITAL_SERVO, IDC_ANALOG_SERVO},
-        {IDC_RPM_DISPLAY_ROTOR, IDC_RPM_DISPLAY_ENGINE},
-        {IDC_REV_LIMIT_MODE, IDC_GOVERNOR_MODE},
-        {IDC_THROTTLE_OPTIMIZE, IDC_THROTTLE_FIXED, IDC_THROTTLE_TXCURVE},
-        {IDC_SBUS2_RPM_ACT, IDC_SBUS2_RPM_INH},
-        {IDC_RESPONSE_MODERATE, IDC_RESPONSE_MIDDLE, IDC_RESPONSE_QUICK, IDC_RESPONSE_SILENT},
-    };
-    for (const auto& group : groups) {
+    for (const auto& group : CorvanDlg::RadioGroups()) {
         if (group.front() == first) return group;
     }
     static const std::vector<int> none;
@@ -158,9 +147,36 @@ QString Formatted(const SliderRow& row, int position) {
 
 int ControlId(const QObject* control) { return control->objectName().mid(1).toInt(); }
 
+// A control's own tooltip and description, kept aside while a mark says
+// more: set through these, a mark in place stays until the value is back.
+void SetPlainToolTip(QWidget* control, const QString& text) {
+    control->setProperty("plainToolTip", text);
+    if (!control->property("unshowable").toBool()) control->setToolTip(text);
+}
+
+void SetPlainDescription(QWidget* control, const QString& text) {
+    control->setProperty("plainDescription", text);
+    if (!control->property("unshowable").toBool()) control->setAccessibleDescription(text);
+}
+
 // A control showing a value it cannot set: marked, until the user sets one.
-void MarkUnshowable(QWidget* control, bool unshowable) {
-    if (control->property("unshowable").toBool() == unshowable) return;
+// The colour is not the only sign: its tooltip and description say why.
+void MarkUnshowable(QWidget* control, bool unshowable, const QString& why) {
+    const bool marked = control->property("unshowable").toBool();
+    if (unshowable && !marked) {
+        control->setProperty("plainToolTip", control->toolTip());
+        control->setProperty("plainDescription", control->accessibleDescription());
+    }
+    if (unshowable) {
+        // Again each time: the window's language may have changed.
+        control->setToolTip(why);
+        control->setAccessibleDescription(why);
+    }
+    if (marked == unshowable) return;
+    if (!unshowable) {
+        control->setToolTip(control->property("plainToolTip").toString());
+        control->setAccessibleDescription(control->property("plainDescription").toString());
+    }
     control->setProperty("unshowable", unshowable);
     QPalette palette = control->palette();
     const QPalette standard = QApplication::palette(control);
@@ -172,6 +188,20 @@ void MarkUnshowable(QWidget* control, bool unshowable) {
 }
 
 }  // namespace
+
+const std::vector<std::vector<int>>& CorvanDlg::RadioGroups() {
+    static const std::vector<std::vector<int>> groups = {
+        {IDC_GOVERNOR_ENABLED, IDC_GOVERNOR_DISABLED},
+        {IDC_ONOFF_SWITCH_DISABLED, IDC_ONOFF_SWITCH_ENABLED},
+        {IDC_DIGITAL_SERVO, IDC_ANALOG_SERVO},
+        {IDC_RPM_DISPLAY_ROTOR, IDC_RPM_DISPLAY_ENGINE},
+        {IDC_REV_LIMIT_MODE, IDC_GOVERNOR_MODE},
+        {IDC_THROTTLE_OPTIMIZE, IDC_THROTTLE_FIXED, IDC_THROTTLE_TXCURVE},
+        {IDC_SBUS2_RPM_ACT, IDC_SBUS2_RPM_INH},
+        {IDC_RESPONSE_MODERATE, IDC_RESPONSE_MIDDLE, IDC_RESPONSE_QUICK, IDC_RESPONSE_SILENT},
+    };
+    return groups;
+}
 
 int CorvanDlg::ControlOf(model::Setting setting) {
     for (const BindingRow& row : kBinding) {
@@ -190,12 +220,13 @@ QString CorvanDlg::ValueText(model::Setting setting, int value) const {
         if (row.kind == Shows::Combo) {
             const auto* combo = Item<QComboBox>(row.id);
             if (value >= 0 && value < combo->count()) return combo->itemText(value);
-            return QString::number(value + 1);  // the byte as it is: channel 1 is 0
+            return LoadString(IDS_VERIFY_NONE);  // as the sheet and the comparisons say it
         } else if (row.kind == Shows::Radio) {
             const auto& buttons = RadioGroup(row.id);
             if (value >= 0 && value < static_cast<int>(buttons.size())) {
                 return Item<QAbstractButton>(buttons[static_cast<std::size_t>(value)])->text().remove(QLatin1Char('&'));
             }
+            return LoadString(IDS_VERIFY_NONE);
         }
     }
     return QString::number(value);
@@ -210,9 +241,27 @@ QString CorvanDlg::UnshowableLines(const std::vector<model::Unshowable>& values)
         for (const SettingRow& row : rows) {
             if (row.control == control) label = row.label;
         }
+        QString value = ValueText(u.setting, u.value);
+        if (value == LoadString(IDS_VERIFY_NONE)) {
+            // Names no item: the bits tell what it is.
+            const model::SettingBits bits = model::BitsOf(u.setting);
+            SettingRow raw;
+            raw.value = value;
+            raw.raw = model::RawOf(m_doc.Image(), bits);
+            raw.rawDigits = bits.mask > 0xFF ? 4 : 2;
+            value = ShownWithRaw(raw);
+        }
         lines << LoadString(IDS_UNSHOWABLE_LINE)
-                     .arg(label, ValueText(u.setting, u.value), ValueText(u.setting, u.minimum),
-                          ValueText(u.setting, u.maximum));
+                     .arg(label, value, ValueText(u.setting, u.minimum), ValueText(u.setting, u.maximum));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString CorvanDlg::UnownedLines(const std::vector<std::size_t>& offsets) const {
+    QStringList lines;
+    for (std::size_t offset : offsets) {
+        const SettingRow row = ByteRow(m_doc.Image(), offset);
+        lines << LoadString(IDS_UNOWNED_LINE).arg(row.label, row.value);
     }
     return lines.join(QLatin1Char('\n'));
 }
@@ -224,12 +273,15 @@ void CorvanDlg::ShowDocument() {
         const model::SettingRange& range = model::RangeOf(row.setting);
         const int value = m_doc.Value(row.setting);
         const bool unshowable = value < range.minimum || value > range.maximum;
+        const QString why = unshowable ? LoadString(IDS_UNSHOWABLE_MARK).arg(ValueText(row.setting, range.minimum),
+                                                                          ValueText(row.setting, range.maximum))
+                                       : QString();
         switch (row.kind) {
             case Shows::Combo: {
                 auto* combo = Item<QComboBox>(row.id);
                 const QSignalBlocker quiet(combo);
                 combo->setCurrentIndex(unshowable || value >= combo->count() ? -1 : value);
-                MarkUnshowable(combo, unshowable);
+                MarkUnshowable(combo, unshowable, why);
                 break;
             }
             case Shows::Radio: {
@@ -242,7 +294,7 @@ void CorvanDlg::ShowDocument() {
                     auto* button = Item<QAbstractButton>(buttons[i]);
                     const QSignalBlocker quiet(button);
                     button->setChecked(static_cast<int>(i) == value);
-                    MarkUnshowable(button, unshowable);
+                    MarkUnshowable(button, unshowable, why);
                 }
                 if (group != nullptr) group->setExclusive(exclusive);
                 break;
@@ -258,13 +310,13 @@ void CorvanDlg::ShowDocument() {
                 auto* box = Item<QLineEdit>(row.id);
                 // What is being typed stays.
                 if (!box->isModified()) box->setText(Formatted(slider, value));
-                MarkUnshowable(box, unshowable);
+                MarkUnshowable(box, unshowable, why);
                 break;
             }
             case Shows::Limit: {
                 auto* box = Item<QLineEdit>(row.id);
                 box->setText(QString::number(ServoRawToDisplay(value)));
-                MarkUnshowable(box, unshowable);
+                MarkUnshowable(box, unshowable, why);
                 break;
             }
         }
@@ -431,7 +483,7 @@ void CorvanDlg::NameControls() {
         QWidget* control = Item(id);
         if (qobject_cast<QAbstractButton*>(control) != nullptr) continue;
         control->setAccessibleName(ControlLabel(id));
-        control->setAccessibleDescription(UnitAfter(*this, control));
+        SetPlainDescription(control, UnitAfter(*this, control));
     }
     // The Hi and Lo boxes label the value boxes beside them (which carry
     // them in their names): named for what they are.
@@ -439,6 +491,7 @@ void CorvanDlg::NameControls() {
         Item(id)->setAccessibleName(Item<QLineEdit>(id)->text());
     }
     Item(IDC_STATUS)->setAccessibleName(LoadString(IDS_STATUS_NAME));
+    Item(IDC_STATUS)->setAccessibleDescription(m_statusText);  // what it says, beside its name
     Item(IDC_LOGO)->setAccessibleName(LoadString(IDS_LOGO_NAME));
     // A track bar: its setting's label, and the unit of the value box after it.
     for (const SliderRow& row : kSliders) {
@@ -543,8 +596,8 @@ void CorvanDlg::RetranslateValueBoxes() {
         auto* box = Item<QLineEdit>(row.edit);
         QString unit = UnitAfter(*this, box);
         if (!unit.isEmpty()) unit.prepend(QLatin1Char(' '));
-        box->setToolTip(LoadString(IDS_VALUE_RANGE).arg(Formatted(row, row.minimum()) + unit,
-                                                        Formatted(row, row.maximum()) + unit));
+        SetPlainToolTip(box, LoadString(IDS_VALUE_RANGE).arg(Formatted(row, row.minimum()) + unit,
+                                                             Formatted(row, row.maximum()) + unit));
     }
 }
 
@@ -562,7 +615,7 @@ bool CorvanDlg::CommitValueBox(QLineEdit* box, bool restoreRefused) {
     if (!number || position < row->minimum() || position > row->maximum()) {
         if (restoreRefused) RestoreValueBox(box);
         else box->selectAll();
-        QToolTip::showText(box->mapToGlobal(QPoint(0, box->height())), box->toolTip(), box);
+        QToolTip::showText(box->mapToGlobal(QPoint(0, box->height())), box->property("plainToolTip").toString(), box);
         return false;
     }
     auto* slider = Item<QSlider>(row->id);

@@ -4,12 +4,15 @@
 #include <QDateTime>
 #include <QStringList>
 #include <array>
+#include <cstdlib>
 
 #include "res/Strings.h"
 #include "res/resource.h"
-#include "settings/SettingValues.h"
+#include "model/SettingsDocument.h"
 
 namespace {
+
+using model::Setting;
 
 // Texts the window takes from its dialog template, translated as it does.
 // Those the window never translates (channel names, "rpm", "ACT") are given
@@ -26,7 +29,7 @@ struct RowText {
     const char* label;  // null: the group's title is the label (a radio group)
     const char* unit;   // null: none
     Kind kind;
-    int SettingValues::*member = nullptr;
+    Setting setting = Setting::Sv1Channel;  // none for the ID
     std::vector<const char*> choices = {};  // a radio group's buttons in the order of their index
 };
 
@@ -42,66 +45,66 @@ const char* const kDisabled = QT_TRANSLATE_NOOP("CorvanDlg", "無効");
 const std::vector<RowText>& Rows() {
     static const std::vector<RowText> rows = {
         {IDC_DEVICE_ID, kIdGroup, kIdGroup, nullptr, Kind::Id},
-        {IDC_SV1_CHANNEL, kSbusGroup, "SV1", nullptr, Kind::Channel, &SettingValues::m_sv1Channel},
-        {IDC_SV2_CHANNEL, kSbusGroup, "SV2", nullptr, Kind::Channel, &SettingValues::m_sv2Channel},
-        {IDC_SV3_CHANNEL, kSbusGroup, "SV3", nullptr, Kind::Channel, &SettingValues::m_sv3Channel},
-        {IDC_SV4_CHANNEL, kSbusGroup, "SV4", nullptr, Kind::Channel, &SettingValues::m_sv4Channel},
+        {IDC_SV1_CHANNEL, kSbusGroup, "SV1", nullptr, Kind::Channel, Setting::Sv1Channel},
+        {IDC_SV2_CHANNEL, kSbusGroup, "SV2", nullptr, Kind::Channel, Setting::Sv2Channel},
+        {IDC_SV3_CHANNEL, kSbusGroup, "SV3", nullptr, Kind::Channel, Setting::Sv3Channel},
+        {IDC_SV4_CHANNEL, kSbusGroup, "SV4", nullptr, Kind::Channel, Setting::Sv4Channel},
         {IDC_KILL_SWITCH_CHANNEL, kSbusGroup, QT_TRANSLATE_NOOP("CorvanDlg", "キルスイッチ"), nullptr, Kind::Channel,
-         &SettingValues::m_killSwitchChannel},
+         Setting::KillSwitchChannel},
         {IDC_GOVERNOR_RPM_CHANNEL, kSbusGroup, QT_TRANSLATE_NOOP("CorvanDlg", "ガバナrpm"), nullptr, Kind::Channel,
-         &SettingValues::m_governorRpmChannel},
+         Setting::GovernorRpmChannel},
         {IDC_GOVERNOR_ONOFF_CHANNEL, kSbusGroup, QT_TRANSLATE_NOOP("CorvanDlg", "ガバナON/OFF"), nullptr,
-         Kind::Channel, &SettingValues::m_governorOnOffChannel},
+         Kind::Channel, Setting::GovernorOnOffChannel},
         // The window says no unit for a box's choice.
-        {IDC_SBUS2_RPM_SLOT, kSbusGroup, QT_TRANSLATE_NOOP("CorvanDlg", "SBUS2 rpm スロット"), nullptr, Kind::Slot, &SettingValues::m_sbus2RpmSlot},
+        {IDC_SBUS2_RPM_SLOT, kSbusGroup, QT_TRANSLATE_NOOP("CorvanDlg", "SBUS2 rpm スロット"), nullptr, Kind::Slot, Setting::Sbus2RpmSlot},
         {IDC_SBUS2_RPM_ACT, QT_TRANSLATE_NOOP("CorvanDlg", "SBUS2 rpm アウト"), nullptr, nullptr, Kind::Choice,
-         &SettingValues::m_sbus2RpmOut, {"ACT", "INH"}},
+         Setting::Sbus2RpmOut, {"ACT", "INH"}},
         {IDC_RPM1_EDIT, kBasicGroup, QT_TRANSLATE_NOOP("CorvanDlg", "回転数設定1"), "rpm", Kind::Number,
-         &SettingValues::m_rpm1},
+         Setting::Rpm1},
         {IDC_RPM2_EDIT, kBasicGroup, QT_TRANSLATE_NOOP("CorvanDlg", "回転数設定2"), "rpm", Kind::Number,
-         &SettingValues::m_rpm2},
+         Setting::Rpm2},
         {IDC_RPM3_EDIT, kBasicGroup, QT_TRANSLATE_NOOP("CorvanDlg", "回転数設定3"), "rpm", Kind::Number,
-         &SettingValues::m_rpm3},
+         Setting::Rpm3},
         {IDC_GEAR_RATIO_EDIT, kBasicGroup, QT_TRANSLATE_NOOP("CorvanDlg", "ギヤ比設定"),
-         QT_TRANSLATE_NOOP("CorvanDlg", "t"), Kind::Gear},
+         QT_TRANSLATE_NOOP("CorvanDlg", "t"), Kind::Gear, Setting::GearRatio},
         {IDC_POLE_NUMBER_EDIT, kBasicGroup, QT_TRANSLATE_NOOP("CorvanDlg", "ポールナンバー"),
-         QT_TRANSLATE_NOOP("CorvanDlg", "p"), Kind::Number, &SettingValues::m_poleNumber},
+         QT_TRANSLATE_NOOP("CorvanDlg", "p"), Kind::Number, Setting::PoleNumber},
         {IDC_GOVERNOR_ON_RPM_EDIT, kBasicGroup, QT_TRANSLATE_NOOP("CorvanDlg", "ガバナーオン回転数設定"),
-         QT_TRANSLATE_NOOP("CorvanDlg", "%"), Kind::Number, &SettingValues::m_governorOnRpm},
-        {IDC_GOVERNOR_ENABLED, kBasicGroup, nullptr, nullptr, Kind::Choice, &SettingValues::m_governorOperation,
+         QT_TRANSLATE_NOOP("CorvanDlg", "%"), Kind::Number, Setting::GovernorOnRpm},
+        {IDC_GOVERNOR_ENABLED, kBasicGroup, nullptr, nullptr, Kind::Choice, Setting::GovernorOperation,
          {kEnabled, kDisabled}},
-        {IDC_ONOFF_SWITCH_DISABLED, kBasicGroup, nullptr, nullptr, Kind::Choice, &SettingValues::m_onOffSwitch,
+        {IDC_ONOFF_SWITCH_DISABLED, kBasicGroup, nullptr, nullptr, Kind::Choice, Setting::OnOffSwitch,
          {kDisabled, kEnabled}},
-        {IDC_DIGITAL_SERVO, kBasicGroup, nullptr, nullptr, Kind::Choice, &SettingValues::m_servoType,
+        {IDC_DIGITAL_SERVO, kBasicGroup, nullptr, nullptr, Kind::Choice, Setting::ServoType,
          {QT_TRANSLATE_NOOP("CorvanDlg", "デジタルサーボ"), QT_TRANSLATE_NOOP("CorvanDlg", "アナログサーボ")}},
-        {IDC_RPM_DISPLAY_ROTOR, kBasicGroup, nullptr, nullptr, Kind::Choice, &SettingValues::m_rpmDisplayMode,
+        {IDC_RPM_DISPLAY_ROTOR, kBasicGroup, nullptr, nullptr, Kind::Choice, Setting::RpmDisplayMode,
          {QT_TRANSLATE_NOOP("CorvanDlg", "メインローター"), QT_TRANSLATE_NOOP("CorvanDlg", "エンジン")}},
-        {IDC_REV_LIMIT_MODE, kBasicGroup, nullptr, nullptr, Kind::Choice, &SettingValues::m_workingMode,
+        {IDC_REV_LIMIT_MODE, kBasicGroup, nullptr, nullptr, Kind::Choice, Setting::WorkingMode,
          {QT_TRANSLATE_NOOP("CorvanDlg", "レブリミットモード"), QT_TRANSLATE_NOOP("CorvanDlg", "ガバナーモード")}},
         {IDC_GOVERNOR_GAIN_EDIT, kExpertGroup, QT_TRANSLATE_NOOP("CorvanDlg", "ガバナーゲイン"), "%", Kind::Number,
-         &SettingValues::m_governorGain},
+         Setting::GovernorGain},
         {IDC_LOW_LIMIT_HOVER_EDIT, kExpertGroup, QT_TRANSLATE_NOOP("CorvanDlg", "ローリミットホバリング"), "%",
-         Kind::Number, &SettingValues::m_lowLimitHover},
+         Kind::Number, Setting::LowLimitHover},
         {IDC_LOW_LIMIT_IDLEUP_EDIT, kExpertGroup, QT_TRANSLATE_NOOP("CorvanDlg", "ローリミットアイドルアップ"), "%",
-         Kind::Number, &SettingValues::m_lowLimitIdleUp},
+         Kind::Number, Setting::LowLimitIdleUp},
         {IDC_STICK_SWITCH_EDIT, kExpertGroup, QT_TRANSLATE_NOOP("CorvanDlg", "スティックスイッチ"), "%",
-         Kind::Number, &SettingValues::m_stickSwitch},
+         Kind::Number, Setting::StickSwitch},
         {IDC_FEED_FORWARD_EDIT, kExpertGroup, QT_TRANSLATE_NOOP("CorvanDlg", "フィードフォワードサイクリック"), "%",
-         Kind::Number, &SettingValues::m_feedForwardCyclic},
+         Kind::Number, Setting::FeedForwardCyclic},
         {IDC_RPM_UP_DELAY_EDIT, kExpertGroup, QT_TRANSLATE_NOOP("CorvanDlg", "回転数アップディレー"),
-         QT_TRANSLATE_NOOP("CorvanDlg", "Frm"), Kind::Number, &SettingValues::m_rpmUpDelay},
+         QT_TRANSLATE_NOOP("CorvanDlg", "Frm"), Kind::Number, Setting::RpmUpDelay},
         {IDC_RPM_DOWN_DELAY_EDIT, kExpertGroup, QT_TRANSLATE_NOOP("CorvanDlg", "回転数ダウンディレー"),
-         QT_TRANSLATE_NOOP("CorvanDlg", "Frm"), Kind::Number, &SettingValues::m_rpmDownDelay},
+         QT_TRANSLATE_NOOP("CorvanDlg", "Frm"), Kind::Number, Setting::RpmDownDelay},
         {IDC_START_DELAY_EDIT, kExpertGroup, QT_TRANSLATE_NOOP("CorvanDlg", "スタートディレー"),
-         QT_TRANSLATE_NOOP("CorvanDlg", "Frm"), Kind::Number, &SettingValues::m_startDelay},
-        {IDC_RESPONSE_MODERATE, kExpertGroup, nullptr, nullptr, Kind::Choice, &SettingValues::m_controlResponse,
+         QT_TRANSLATE_NOOP("CorvanDlg", "Frm"), Kind::Number, Setting::StartDelay},
+        {IDC_RESPONSE_MODERATE, kExpertGroup, nullptr, nullptr, Kind::Choice, Setting::ControlResponse,
          {QT_TRANSLATE_NOOP("CorvanDlg", "Moderate"), QT_TRANSLATE_NOOP("CorvanDlg", "Middle"),
           QT_TRANSLATE_NOOP("CorvanDlg", "Quick"), QT_TRANSLATE_NOOP("CorvanDlg", "Silent")}},
-        {IDC_THROTTLE_OPTIMIZE, kExpertGroup, nullptr, nullptr, Kind::Choice, &SettingValues::m_throttleDataMode,
+        {IDC_THROTTLE_OPTIMIZE, kExpertGroup, nullptr, nullptr, Kind::Choice, Setting::ThrottleDataMode,
          {QT_TRANSLATE_NOOP("CorvanDlg", "Optimize"), QT_TRANSLATE_NOOP("CorvanDlg", "Fixed"),
           QT_TRANSLATE_NOOP("CorvanDlg", "Tx.Curve")}},
-        {IDC_LIMIT_HIGH_DISPLAY, kLimitGroup, nullptr, nullptr, Kind::Limit, &SettingValues::m_limitHighDisplay},
-        {IDC_LIMIT_LOW_DISPLAY, kLimitGroup, nullptr, nullptr, Kind::Limit, &SettingValues::m_limitLowDisplay},
+        {IDC_LIMIT_HIGH_DISPLAY, kLimitGroup, nullptr, nullptr, Kind::Limit, Setting::LimitHigh},
+        {IDC_LIMIT_LOW_DISPLAY, kLimitGroup, nullptr, nullptr, Kind::Limit, Setting::LimitLow},
     };
     return rows;
 }
@@ -121,73 +124,8 @@ const char* RadioTitle(int firstButton) {
     }
 }
 
-// Where a setting is stored: the bits of `mask` over the byte at `offset`
-// (low byte of the mask) and the next (high byte).
-struct Bits {
-    std::size_t offset = 0;
-    unsigned mask = 0;
-};
-
-Bits BitsOf(int control) {
-    switch (control) {
-        case IDC_DEVICE_ID: return {2, 0xFFFF};
-        case IDC_SV1_CHANNEL: return {6, 0xFF};
-        case IDC_SV2_CHANNEL: return {7, 0xFF};
-        case IDC_SV3_CHANNEL: return {8, 0xFF};
-        case IDC_SV4_CHANNEL: return {9, 0xFF};
-        case IDC_KILL_SWITCH_CHANNEL: return {10, 0xFF};
-        case IDC_GOVERNOR_RPM_CHANNEL: return {11, 0xFF};
-        case IDC_GOVERNOR_ONOFF_CHANNEL: return {12, 0xFF};
-        case IDC_LIMIT_LOW_DISPLAY: return {26, 0xFFFF};
-        case IDC_LIMIT_HIGH_DISPLAY: return {28, 0xFFFF};
-        case IDC_RPM1_EDIT: return {32, 0xFFFF};
-        case IDC_RPM2_EDIT: return {34, 0xFFFF};
-        case IDC_RPM3_EDIT: return {36, 0xFFFF};
-        case IDC_GEAR_RATIO_EDIT: return {46, 0xFFFF};
-        case IDC_SBUS2_RPM_SLOT: return {49, 0xFF};
-        case IDC_POLE_NUMBER_EDIT: return {50, 0xFF};
-        case IDC_FEED_FORWARD_EDIT: return {51, 0xFF};
-        case IDC_GOVERNOR_GAIN_EDIT: return {60, 0xFF};
-        case IDC_GOVERNOR_ON_RPM_EDIT: return {69, 0xFF};
-        case IDC_LOW_LIMIT_IDLEUP_EDIT: return {71, 0xFF};
-        case IDC_RPM_UP_DELAY_EDIT: return {73, 0xFF};
-        case IDC_RPM_DOWN_DELAY_EDIT: return {74, 0xFF};
-        case IDC_START_DELAY_EDIT: return {76, 0xFF};
-        case IDC_LOW_LIMIT_HOVER_EDIT: return {77, 0xFF};
-        case IDC_GOVERNOR_ENABLED: return {78, 0x80};
-        case IDC_REV_LIMIT_MODE: return {78, 0x40};
-        case IDC_ONOFF_SWITCH_DISABLED: return {78, 0x08};
-        case IDC_RPM_DISPLAY_ROTOR: return {78, 0x01};
-        case IDC_THROTTLE_OPTIMIZE: return {79, 0xC0};
-        case IDC_DIGITAL_SERVO: return {79, 0x01};
-        case IDC_SBUS2_RPM_ACT: return {80, 0x20};
-        case IDC_RESPONSE_MODERATE: return {80, 0x03};
-        case IDC_STICK_SWITCH_EDIT: return {82, 0xFF};
-        default: return {};
-    }
-}
-
-// The bits of `bits` as a number, the lowest at bit 0.
-unsigned RawOf(const SettingsImage& image, Bits bits) {
-    if (bits.mask == 0) return 0;
-    const unsigned both = image[bits.offset] | (bits.mask > 0xFF ? image[bits.offset + 1] << 8 : 0u);
-    unsigned value = both & bits.mask;
-    for (unsigned mask = bits.mask; (mask & 1u) == 0; mask >>= 1) value >>= 1;
-    return value;
-}
-
-// Per settings byte, the bits some setting holds.
-const std::array<std::uint8_t, SettingsImage::kSize>& HeldBits() {
-    static const std::array<std::uint8_t, SettingsImage::kSize> held = [] {
-        std::array<std::uint8_t, SettingsImage::kSize> bytes{};
-        for (const RowText& text : Rows()) {
-            const Bits bits = BitsOf(text.control);
-            bytes[bits.offset] |= static_cast<std::uint8_t>(bits.mask & 0xFF);
-            if (bits.mask > 0xFF) bytes[bits.offset + 1] |= static_cast<std::uint8_t>(bits.mask >> 8);
-        }
-        return bytes;
-    }();
-    return held;
+model::SettingBits BitsOf(const RowText& text) {
+    return text.kind == Kind::Id ? model::kIdBits : model::BitsOf(text.setting);
 }
 
 // A channel's name in the channel boxes: 1..16, then DG1 and DG2.
@@ -197,7 +135,7 @@ QString ChannelName(int index) {
     return LoadString(IDS_VERIFY_NONE);
 }
 
-SettingRow Describe(const RowText& text, const SettingsImage& image, const SettingValues& values) {
+SettingRow Describe(const RowText& text, const SettingsImage& image) {
     SettingRow row;
     row.control = text.control;
     row.group = WindowText(text.group);
@@ -208,13 +146,13 @@ SettingRow Describe(const RowText& text, const SettingsImage& image, const Setti
         row.label = WindowText(text.label != nullptr ? text.label : RadioTitle(text.control));
     }
     if (text.unit != nullptr) row.unit = WindowText(text.unit);
-    const Bits bits = BitsOf(text.control);
-    row.raw = RawOf(image, bits);
+    const model::SettingBits bits = BitsOf(text);
+    row.raw = model::RawOf(image, bits);
     row.rawDigits = bits.mask > 0xFF ? 4 : 2;
-    const int number = text.member != nullptr ? values.*text.member : 0;
+    const int number = text.kind == Kind::Id ? 0 : model::ValueOf(image, text.setting);
     switch (text.kind) {
         case Kind::Id:
-            row.value = QString::number(values.m_deviceId);
+            row.value = QString::number(image.deviceId());
             break;
         case Kind::Channel:
             row.value = ChannelName(number);
@@ -229,11 +167,13 @@ SettingRow Describe(const RowText& text, const SettingsImage& image, const Setti
                             : LoadString(IDS_VERIFY_NONE);
             break;
         case Kind::Number:
-        case Kind::Limit:
             row.value = QString::number(number);
             break;
+        case Kind::Limit:
+            row.value = QString::number(ServoRawToDisplay(number));
+            break;
         case Kind::Gear:
-            row.value = GearText(values.m_gearRatio);
+            row.value = GearText(number / 100.0);
             break;
     }
     return row;
@@ -252,12 +192,20 @@ QString WithRaw(const SettingRow& row) {
 
 QString GearText(double ratio) { return QString::asprintf("%.2f", ratio); }
 
+int ServoRawToDisplay(int raw) {
+    constexpr int kRawMin = 2848, kRawMax = 6880, kPercentMin = -150, kPercentMax = 150;
+    const int a = (raw - kRawMin) * (kPercentMax - kPercentMin) * 10;
+    const int b = a / (kRawMax - kRawMin);
+    const int c = (b + 5) / 10;
+    return std::abs(c + kPercentMin);
+}
+
+QString ShownWithRaw(const SettingRow& row) { return WithRaw(row); }
+
 std::vector<SettingRow> SettingRows(const SettingsImage& image) {
-    SettingValues values;
-    ImageToValues(image, values);
     std::vector<SettingRow> rows;
     rows.reserve(Rows().size());
-    for (const RowText& text : Rows()) rows.push_back(Describe(text, image, values));
+    for (const RowText& text : Rows()) rows.push_back(Describe(text, image));
     return rows;
 }
 
@@ -269,11 +217,7 @@ SettingRow ByteRow(const SettingsImage& image, std::size_t offset) {
 }
 
 std::vector<std::size_t> UnshownDifferences(const SettingsImage& a, const SettingsImage& b) {
-    std::vector<std::size_t> bytes;
-    for (std::size_t offset = SettingsImage::kSettingsFirst; offset <= SettingsImage::kSettingsLast; ++offset) {
-        if (((a[offset] ^ b[offset]) & ~HeldBits()[offset] & 0xFFu) != 0) bytes.push_back(offset);
-    }
-    return bytes;
+    return model::UnownedDifferences(a, b);
 }
 
 QStringList ShownApart(const std::vector<SettingRow>& across) {

@@ -31,6 +31,8 @@ struct SettingRow {
 
 // The gear ratio as the window shows it: two decimals ("8.00").
 QString GearText(double ratio);
+// A raw servo position as the window shows it: the magnitude of its percent.
+int ServoRawToDisplay(int raw);
 
 // Every setting the window shows, in the window's order (section by section,
 // top to bottom, left to right).
@@ -42,6 +44,9 @@ SettingRow ByteRow(const SettingsImage& image, std::size_t offset);
 // The settings bytes (6..83) that differ between `a` and `b` in a bit no
 // setting holds.
 std::vector<std::size_t> UnshownDifferences(const SettingsImage& a, const SettingsImage& b);
+
+// The value with the bits that tell it apart: "100 (raw 0x1840)".
+QString ShownWithRaw(const SettingRow& row);
 
 // One setting's rows across images (as SettingRows gives them), as shown side
 // by side: where two of them hold different bits but show the same text

@@ -123,7 +123,7 @@ protected:
 
     void Read() { dlg_->OnCommand(IDC_READ); }
     QString Shown(std::size_t i) const { return i < prompter_.shown.size() ? prompter_.shown[i].text : QString(); }
-    QString Status() const { return dlg_->Item<QLineEdit>(IDC_STATUS)->text(); }
+    QString Status() const { return dlg_->Item<QLabel>(IDC_STATUS)->text(); }
     bool LinkOpen() const { return TheLink().IsOpen(); }
 
     static bool WaitUntil(const std::function<bool()>& done) {

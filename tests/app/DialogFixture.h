@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSlider>
 #include <QTest>
@@ -107,7 +108,10 @@ protected:
     CorvanDlg& dlg() { return *dlg_; }
     // The settings the window holds: its document's.
     const SettingsImage& work() { return dlg_->m_doc.Image(); }
-    QString Text(int id) { return dlg_->Item<QLineEdit>(id)->text(); }
+    QString Text(int id) {
+        if (auto* label = dlg_->Item<QLabel>(id)) return label->text();  // the status line
+        return dlg_->Item<QLineEdit>(id)->text();
+    }
     QSlider* Slider(int id) { return dlg_->Item<QSlider>(id); }
     QAbstractButton* Button(int id) { return dlg_->Item<QAbstractButton>(id); }
     QComboBox* Combo(int id) { return dlg_->Item<QComboBox>(id); }

@@ -87,6 +87,7 @@ struct Shown {
     QWidget* widget;
     QString text;
     int needed;  // pixels the text takes, indicator and margins included
+    bool tall = false;  // a wrapping text: `needed` is its height
 };
 
 std::vector<Shown> TextsOf(QWidget& window) {
@@ -96,7 +97,9 @@ std::vector<Shown> TextsOf(QWidget& window) {
         if (w->window() != &window || !w->isVisibleTo(&window)) continue;
         const QFontMetrics fm(w->font());
         QStyle* style = w->style();
-        if (auto* label = qobject_cast<QLabel*>(w); label != nullptr && !label->text().isEmpty()) {
+        if (auto* label = qobject_cast<QLabel*>(w); label != nullptr && label->wordWrap()) {
+            out.push_back({w, label->text(), label->heightForWidth(label->width()), true});
+        } else if (label != nullptr && !label->text().isEmpty()) {
             out.push_back({w, label->text(), fm.horizontalAdvance(label->text())});
         } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
             // The title sits inside the frame, a few pixels in from either side.
@@ -261,6 +264,29 @@ TEST_F(LanguageSwitch, LanguageMenuIsReachedByTheSameKeysInBothLanguages) {
     EXPECT_EQ(dlg().MenuCommand(ID_LANGUAGE_SYSTEM)->text(), "System default(&S)");
 }
 
+// The status line shows each of its texts whole, wrapped within its section
+// of the window, in both languages; a screen reader hears the text too.
+TEST_F(LanguageSwitch, TheStatusLineShowsEachWholeText) {
+    const QString family = QFontInfo(dlg().font()).family();
+    if (!QFontDatabase::families().contains(family)) GTEST_SKIP() << "no font on this platform";
+    auto* line = dlg().Item<QLabel>(IDC_STATUS);
+    ASSERT_NE(line, nullptr);
+    const QWidget* section = dlg().findChild<QWidget*>("group_51");
+    for (Language language : {Language::Japanese, Language::English}) {
+        Switch(language);
+        for (int id : {IDS_STATUS_NOT_CONNECTED, IDS_STATUS_UNPLUGGED, IDS_STATUS_FOUND, IDS_SET_LIMIT_POINT1,
+                       IDS_PRESS_WRITE}) {
+            dlg().SetStatus(id);
+            SCOPED_TRACE(LoadString(id).toStdString());
+            EXPECT_EQ(line->text(), LoadString(id));
+            EXPECT_LE(line->heightForWidth(line->width()), line->height());
+            EXPECT_TRUE(section->geometry().contains(line->geometry()));
+            EXPECT_EQ(line->accessibleDescription(), LoadString(id));
+        }
+    }
+    dlg().SetStatus(0);
+}
+
 // Every text of the window fits its control at the template's positions, in
 // both languages; the window keeps its size. Screenshots go to the build folder.
 TEST_F(LanguageSwitch, EveryTextFitsItsControlInBothLanguages) {
@@ -277,9 +303,10 @@ TEST_F(LanguageSwitch, EveryTextFitsItsControlInBothLanguages) {
         EXPECT_EQ(dlg().size(), size);
         const char* name = language == Language::Japanese ? "ja" : "en";
         for (const Shown& shown : TextsOf(dlg())) {
-            EXPECT_LE(shown.needed, shown.widget->width())
+            const int has = shown.tall ? shown.widget->height() : shown.widget->width();
+            EXPECT_LE(shown.needed, has)
                 << name << ": " << shown.widget->objectName().toStdString() << " \"" << shown.text.toStdString()
-                << "\" needs " << shown.needed << " px, has " << shown.widget->width();
+                << "\" needs " << shown.needed << " px, has " << has;
         }
         const QString file = QDir(QStringLiteral(TAVRIN_SCREENSHOT_DIR)).filePath(QStringLiteral("window-%1.png").arg(name));
         QDir().mkpath(QStringLiteral(TAVRIN_SCREENSHOT_DIR));

@@ -125,7 +125,7 @@ TEST_F(Shell, EveryControlIsThereWithItsText) {
         {IDC_SERVO_POSITION_DISPLAY, "QLineEdit", nullptr}, {IDC_SERVO_SLIDER, "QSlider", nullptr},
         {IDC_LIMIT_INPUT, "QPushButton", "入力"}, {IDC_LIMIT_SET, "QPushButton", "設定"},
         {IDC_READ, "QPushButton", "読み込み"}, {IDC_WRITE, "QPushButton", "書き込み"},
-        {IDC_STATUS, "QLineEdit", nullptr}, {IDC_LOGO, "QLabel", nullptr},
+        {IDC_STATUS, "QLabel", nullptr}, {IDC_LOGO, "QLabel", nullptr},
     };
     for (const Control& c : controls) {
         QWidget* w = dlg().Item(c.id);

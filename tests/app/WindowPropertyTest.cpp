@@ -23,7 +23,6 @@
 #include "app/DialogFixture.h"
 #include "app/Language.h"
 #include "settings/SettingRows.h"
-#include "settings/SettingValues.h"
 
 namespace {
 

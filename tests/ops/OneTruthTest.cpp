@@ -94,6 +94,9 @@ TEST_F(OneTruth, WriteAfterALostLinkConfirmsTheGovernorFirst) {
         EXPECT_EQ(dlg().MenuCommand(ID_CONNECT_WRITE)->isEnabled(), c.written);
         EXPECT_EQ(Backups().size(), c.written ? 1 : 0) << "no copy of a governor not written to";
         EXPECT_EQ(work().rpm1(), 2600) << "the edit stays";
+        // Not new, and no governor it is known to be from.
+        EXPECT_FALSE(dlg().windowTitle().contains(LoadString(IDS_TITLE_NEW)));
+        EXPECT_EQ(dlg().windowTitle().contains(LoadString(IDS_TITLE_UNCONFIRMED)), !c.written);
         prompter_.shown.clear();
     }
 }

@@ -146,6 +146,58 @@ TEST_P(ReadWrite, WriteAsksBeforeSendingValuesTheWindowCannotSet) {
     }
 }
 
+// Bytes no control shows (a foreign file's) go to the governor only when the
+// user says so; bytes the governor holds already go back without a question.
+TEST_P(ReadWrite, WriteAsksBeforeSendingBytesNoControlShows) {
+    const struct {
+        const char* what;
+        bool governorHoldsThem;
+        std::vector<Prompter::Answer> answers;
+        bool written;
+    } cases[] = {
+        {"read back unchanged", true, {}, true},
+        {"opened, cancelled", false, {Prompter::Answer::Cancel}, false},
+        {"opened, yes", false, {Prompter::Answer::Yes}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenWindow();
+        SettingsImage memory;
+        govsim_get_memory(memory.data());
+        const std::uint8_t before13 = memory[13];
+        const std::uint8_t before80 = memory[80];
+        if (c.governorHoldsThem) {
+            memory[13] = 0xAB;
+            memory[80] ^= 0x10;
+            memory.SetChecksum(memory.ExpectedChecksum());
+            govsim_set_memory(memory.data());
+        }
+        ReadOk();
+        if (!c.governorHoldsThem) {
+            SettingsImage image = work();
+            image[13] = 0xAB;
+            image[80] ^= 0x10;
+            Show(image);
+        }
+        Move(IDC_RPM2_SLIDER, 1234);
+        prompter_.shown.clear();
+        prompter_.answers.assign(c.answers.begin(), c.answers.end());
+        Click(IDC_WRITE);
+        EXPECT_TRUE(prompter_.unexpectedQuestions.empty());
+        EXPECT_EQ(SimMemory()[13], c.written ? 0xAB : before13);
+        EXPECT_EQ(SimMemory()[80], c.written ? (before80 ^ 0x10) : before80);
+        if (!c.answers.empty()) {
+            ASSERT_FALSE(prompter_.shown.empty());
+            const QString text = prompter_.shown[0].text;
+            EXPECT_EQ(prompter_.shown[0].buttons, Prompter::Buttons::CancelYesNo);
+            EXPECT_TRUE(text.contains(LoadString(IDS_UNOWNED_LINE).arg(LoadString(IDS_VERIFY_BYTE).arg(13), "0xAB")))
+                << text.toStdString();
+            EXPECT_TRUE(text.contains(LoadString(IDS_VERIFY_BYTE).arg(80))) << text.toStdString();
+            EXPECT_FALSE(text.contains(LoadString(IDS_VERIFY_BYTE).arg(34))) << "RPM 2 is the user's own";
+        }
+    }
+}
+
 // Every failure ends in one message chosen by its kind; nothing else changes.
 TEST_P(ReadWrite, FailuresMapToTheirMessage) {
     enum class Op { Read, Write };

@@ -76,7 +76,8 @@ TEST_F(SettingsFiles, OpenWarnsOfValuesNoControlCanSet) {
     const QString text = prompter_.shown[0].text;
     EXPECT_EQ(prompter_.shown[0].icon, Prompter::Icon::Warning);
     EXPECT_TRUE(text.startsWith(LoadString(IDS_UNSHOWABLE_OPENED).arg("odd.edt"))) << text.toStdString();
-    for (const char* part : {"15325", "700", "4000", "199", "24", "41"}) {
+    // A channel no item names reads as the sheet says it, with its bits.
+    for (const char* part : {"15325", "700", "4000", "199", "24", "(なし) (生データ 0x28)"}) {
         EXPECT_TRUE(text.contains(part)) << part;
     }
     EXPECT_EQ(work().rpm1(), 15325) << "opened as it is";

@@ -302,7 +302,7 @@ TEST_F(WriteSafety, BackupMenuOpensACopyNotAFileToOverwrite) {
     EXPECT_TRUE(work().SameSettings(asRead));
     EXPECT_EQ(Text(IDC_RPM1_EDIT), "2000");
     EXPECT_FALSE(dlg().m_hasFilePath);
-    EXPECT_FALSE(dlg().windowTitle().contains(QFileInfo(copy).fileName()));
+    EXPECT_TRUE(dlg().windowTitle().contains(QFileInfo(copy).fileName())) << "the copy by its own name";
 
     // Ctrl+S: a name is asked for, in the user's folder; cancelled, nothing is written.
     Key(Qt::Key_S, Qt::ControlModifier);

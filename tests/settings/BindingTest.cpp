@@ -197,6 +197,23 @@ TEST_F(Binding, ValuesOutsideTheControlsShowMarkedAndStay) {
     EXPECT_EQ(Text(IDC_RPM1_EDIT), "5000");
     EXPECT_EQ(Slider(IDC_RPM1_SLIDER)->value(), 4000);
     EXPECT_FALSE(Combo(IDC_SV1_CHANNEL)->property("unshowable").toBool());
+    // Not by colour alone: the mark says why, with the range, to a screen reader too.
+    QLineEdit* rpm1 = dlg().Item<QLineEdit>(IDC_RPM1_EDIT);
+    const QString rpmRange = LoadString(IDS_UNSHOWABLE_MARK).arg("700", "4000");
+    const struct {
+        QWidget* control;
+        QString said;
+    } marked[] = {
+        {rpm1, rpmRange},
+        {Combo(IDC_SV2_CHANNEL), LoadString(IDS_UNSHOWABLE_MARK).arg("1", "DG2")},
+        {Button(IDC_THROTTLE_FIXED), LoadString(IDS_UNSHOWABLE_MARK).arg("Optimize", "Tx.Curve")},
+    };
+    for (const auto& m : marked) {
+        EXPECT_EQ(m.control->accessibleDescription(), m.said) << m.control->objectName().toStdString();
+        EXPECT_EQ(m.control->toolTip(), m.said) << m.control->objectName().toStdString();
+    }
+    EXPECT_EQ(Combo(IDC_SV1_CHANNEL)->accessibleDescription(), QString());
+    EXPECT_EQ(dlg().Item(IDC_RPM2_EDIT)->accessibleDescription(), "rpm");
 
     // Other edits leave them exactly as they are.
     Move(IDC_RPM2_SLIDER, 1200);
@@ -210,10 +227,17 @@ TEST_F(Binding, ValuesOutsideTheControlsShowMarkedAndStay) {
     expected.SetGovernorGain(60);
     EXPECT_EQ(work(), expected);
 
-    // The user's own choice replaces one, and its mark goes.
+    // The user's own choice replaces one, and its mark goes, with what it said.
     Click(IDC_THROTTLE_FIXED);
     EXPECT_EQ(work().throttleDataMode(), 1);
     EXPECT_FALSE(Button(IDC_THROTTLE_FIXED)->property("unshowable").toBool());
+    EXPECT_EQ(Button(IDC_THROTTLE_FIXED)->accessibleDescription(), QString());
+    EXPECT_EQ(Button(IDC_THROTTLE_FIXED)->toolTip(), QString());
+    const QString plainTip = dlg().Item(IDC_RPM2_EDIT)->toolTip();
+    Move(IDC_RPM1_SLIDER, 3000);
+    EXPECT_FALSE(rpm1->property("unshowable").toBool());
+    EXPECT_EQ(rpm1->accessibleDescription(), "rpm");
+    EXPECT_EQ(rpm1->toolTip(), plainTip) << "the value range again";
 }
 
 TEST_F(Binding, InvertedChoicesAndHiddenBitsRoundTrip) {
