@@ -1271,7 +1271,7 @@ Then start Tavrin again.</translation>
     </message>
     <message>
         <source>WindowsのCOMポート (FTDIのチップ, VID_0403)</source>
-        <translation>Windows' COM ports (FTDI chips, VID_0403)</translation>
+        <translation>Windows&apos; COM ports (FTDI chips, VID_0403)</translation>
     </message>
     <message>
         <source>FTDIのチップのCOMポートはありません。</source>
@@ -1291,7 +1291,7 @@ Then start Tavrin again.</translation>
     </message>
     <message>
         <source>WindowsのTavrinはD2XXドライバでZDA-4とつながり、COMポートは使いません。FTDIのドライバのページから、D2XXとCOMポートをまとめたドライバ (CDMドライバのセットアップ) をインストールし、ZDA-4を抜いて挿し直してください。</source>
-        <translation>On Windows, Tavrin reaches the ZDA-4 through the D2XX driver and does not use COM ports. Install FTDI's combined D2XX and COM port driver (the CDM driver's setup) from FTDI's driver page, then unplug the ZDA-4 and plug it in again.</translation>
+        <translation>On Windows, Tavrin reaches the ZDA-4 through the D2XX driver and does not use COM ports. Install FTDI&apos;s combined D2XX and COM port driver (the CDM driver&apos;s setup) from FTDI&apos;s driver page, then unplug the ZDA-4 and plug it in again.</translation>
     </message>
     <message>
         <source>ただ1台のデバイス「%1」は「ZDA-4」と名乗っていませんが、TavrinはこれをZDA-4として使います (名前を書き換えたアダプタのことがあります)。</source>
@@ -1300,6 +1300,10 @@ Then start Tavrin again.</translation>
     <message>
         <source>ZDA-4でないときは、そのデバイスを外してからZDA-4を接続してください。</source>
         <translation>If it is not the ZDA-4, unplug that device and plug in the ZDA-4.</translation>
+    </message>
+    <message>
+        <source>(シリアルポートを探しています…)</source>
+        <translation>(Looking for serial ports…)</translation>
     </message>
 </context>
 </TS>

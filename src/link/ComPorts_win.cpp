@@ -1,7 +1,8 @@
 // The COM ports Windows lists, through SetupAPI: what the connection check
 // needs to tell a chip that has only a COM port (no D2XX driver) from none.
-#include <setupapi.h>
 #include <windows.h>
+// after windows.h, which it needs
+#include <setupapi.h>
 
 #include <string>
 #include <vector>

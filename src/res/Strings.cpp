@@ -333,6 +333,8 @@ QString LoadString(int id) {
          QT_TRANSLATE_NOOP("Strings", "ただ1台のデバイス「%1」は「ZDA-4」と名乗っていませんが、TavrinはこれをZDA-4として使います (名前を書き換えたアダプタのことがあります)。")},
         {IDS_FIX_D2XX_LONE,
          QT_TRANSLATE_NOOP("Strings", "ZDA-4でないときは、そのデバイスを外してからZDA-4を接続してください。")},
+        // Connection > Adapter while its serial ports are still being looked at.
+        {IDS_ADAPTER_SEARCHING, QT_TRANSLATE_NOOP("Strings", "(シリアルポートを探しています…)")},
     };
     const auto it = table.find(id);
     return it == table.end() ? QString() : QCoreApplication::translate("Strings", it->second);
