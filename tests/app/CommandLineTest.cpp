@@ -15,6 +15,7 @@
 
 #if defined(_WIN32)
 #include <windows.h>
+#undef LoadString  // the string table's, not the system's
 #endif
 
 #include "app/CorvanApp.h"
