@@ -111,6 +111,10 @@ public:
         m_stop = false;
         m_pending.clear();
         Adapter();  // held from now on, as a kernel driver holds its device
+        {
+            std::lock_guard settle(m_settleMutex);
+            m_serving = true;
+        }
         m_thread = std::thread([this] { Serve(); });
         return UpdateLinkLocked();
     }
@@ -136,16 +140,25 @@ public:
     // Waits until the serving thread has found the terminal empty after this
     // call, held no part frame back and given the host all the line had:
     // what the host wrote before has then been on the line and been answered.
+    // Returns at once, with -2, once the thread has found after this call
+    // that the adapter cannot be opened: nothing would settle then. Open and
+    // Close are not held up meanwhile.
     int Settle(int timeoutMs) {
-        std::lock_guard lock(m_mutex);
-        if (!m_thread.joinable())
-            return -1;
+        {
+            std::lock_guard lock(m_mutex);
+            if (!m_thread.joinable())
+                return -1;
+        }
         std::unique_lock settle(m_settleMutex);
+        if (!m_serving)
+            return -1;
         const std::uint64_t asked = ++m_settleAsked;
-        return m_settledChanged.wait_for(settle, std::chrono::milliseconds(timeoutMs),
-                                         [&] { return m_settled >= asked; })
-                   ? 0
-                   : -1;
+        const bool ended = m_settledChanged.wait_for(
+            settle, std::chrono::milliseconds(timeoutMs),
+            [&] { return m_settled >= asked || m_unreachable >= asked || !m_serving; });
+        if (!ended || !m_serving)
+            return -1;
+        return m_settled >= asked ? 0 : -2;
     }
 
 private:
@@ -217,7 +230,15 @@ private:
             if (::poll(&p, 1, kPollMs) > 0 && (p.revents & POLLHUP) != 0) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
             }
-            if (!Adapter()) continue;
+            if (!Adapter()) {
+                // Said to a Settle asked before this pass, which would wait in vain.
+                std::lock_guard settle(m_settleMutex);
+                if (m_unreachable < asked) {
+                    m_unreachable = asked;
+                    m_settledChanged.notify_all();
+                }
+                continue;
+            }
             FollowSettings();
             if (m_handle == nullptr) continue;
             // Host to line, in whole frames; a part held too long goes as it is.
@@ -264,6 +285,9 @@ private:
         }
         if (m_handle != nullptr) FT_Close(m_handle);
         m_handle = nullptr;
+        std::lock_guard settle(m_settleMutex);
+        m_serving = false;
+        m_settledChanged.notify_all();
     }
 
     // Writes to the master until all is taken; the host may be slow to read.
@@ -292,10 +316,12 @@ private:
     LineSettings m_settings;
     std::vector<unsigned char> m_pending;  // from the host, not yet on the line
     std::chrono::steady_clock::time_point m_since;
-    std::mutex m_settleMutex;  // the two counts below
+    std::mutex m_settleMutex;  // the counts and the flag below
     std::condition_variable m_settledChanged;
     std::uint64_t m_settleAsked = 0;
     std::uint64_t m_settled = 0;
+    std::uint64_t m_unreachable = 0;  // the last ask after which the adapter would not open
+    bool m_serving = false;           // the serving thread runs
 };
 
 PtyServer& Server() {

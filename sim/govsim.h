@@ -125,8 +125,9 @@ GOVSIM_EXPORT int govsim_pty_set_link(const char* link);
 GOVSIM_EXPORT void govsim_pty_unplug(void);
 /* Waits until what the host wrote on the slave before the call has been taken
  * onto the line and all the line gave back has been handed to the terminal;
- * for tests, whose waits are not spent. 0, or -1 when nothing is served or
- * `timeout_ms` passed first. */
+ * for tests, whose waits are not spent. 0; -2 at once when the adapter cannot
+ * be opened (absent, or every device held), as nothing would reach the line;
+ * -1 when nothing is served or `timeout_ms` passed first. */
 GOVSIM_EXPORT int govsim_pty_settle(int timeout_ms);
 /* Plugged in again: a new pseudo-terminal is served (its path into `path`)
  * and the link points at it. As govsim_pty_open. */

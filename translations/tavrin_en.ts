@@ -1281,5 +1281,41 @@ Then start Tavrin again.</translation>
         <source>この値はウィンドウで設定できる範囲 (%1 – %2) の外にあります。</source>
         <translation>This value is outside the range the window can set (%1 – %2).</translation>
     </message>
+    <message>
+        <source>WindowsのCOMポート (FTDIのチップ, VID_0403)</source>
+        <translation>Windows&apos; COM ports (FTDI chips, VID_0403)</translation>
+    </message>
+    <message>
+        <source>FTDIのチップのCOMポートはありません。</source>
+        <translation>There is no COM port of an FTDI chip.</translation>
+    </message>
+    <message>
+        <source>FTDIのチップのCOMポート:
+%1</source>
+        <translation>COM ports of FTDI chips:
+%1</translation>
+    </message>
+    <message>
+        <source>FTDIのチップがCOMポートとしてだけ見えています。D2XXドライバからは見えません:
+%1</source>
+        <translation>An FTDI chip shows as a COM port only; the D2XX driver does not see it:
+%1</translation>
+    </message>
+    <message>
+        <source>WindowsのTavrinはD2XXドライバでZDA-4とつながり、COMポートは使いません。FTDIのドライバのページから、D2XXとCOMポートをまとめたドライバ (CDMドライバのセットアップ) をインストールし、ZDA-4を抜いて挿し直してください。</source>
+        <translation>On Windows, Tavrin reaches the ZDA-4 through the D2XX driver and does not use COM ports. Install FTDI&apos;s combined D2XX and COM port driver (the CDM driver&apos;s setup) from FTDI&apos;s driver page, then unplug the ZDA-4 and plug it in again.</translation>
+    </message>
+    <message>
+        <source>ただ1台のデバイス「%1」は「ZDA-4」と名乗っていませんが、TavrinはこれをZDA-4として使います (名前を書き換えたアダプタのことがあります)。</source>
+        <translation>The only device, &quot;%1&quot;, does not say &quot;ZDA-4&quot;, but Tavrin uses it as the ZDA-4 (an adapter may have been given another name).</translation>
+    </message>
+    <message>
+        <source>ZDA-4でないときは、そのデバイスを外してからZDA-4を接続してください。</source>
+        <translation>If it is not the ZDA-4, unplug that device and plug in the ZDA-4.</translation>
+    </message>
+    <message>
+        <source>(シリアルポートを探しています…)</source>
+        <translation>(Looking for serial ports…)</translation>
+    </message>
 </context>
 </TS>

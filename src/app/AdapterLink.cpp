@@ -1,27 +1,31 @@
 // The adapter link as the window holds it: opened at start-up or on demand,
 // closed on a hang-up, opened again by the same order, watched while absent.
 #include <QAction>
-#include <QApplication>
 #include <QActionGroup>
+#include <QApplication>
 #include <QClipboard>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFile>
-#include <QHeaderView>
-#include <QPushButton>
-#include <QScreen>
-#include <QStyle>
-#include <QTreeWidget>
-#include <QVBoxLayout>
 #include <QFileSystemWatcher>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <memory>
+#include <mutex>
 #include <system_error>
+#include <thread>
 
 #include "app/CorvanDlg.h"
 #include "app/UserSettings.h"
@@ -40,6 +44,27 @@ namespace {
 constexpr int kWatchPeriodMs = 1000;
 // How long a tick waits for its walk of the serial ports: a frame.
 constexpr std::chrono::milliseconds kWalkWaitMs{16};
+
+// The Adapter menu's walk of the serial ports, on a thread of its own that
+// nothing waits to end (a walk held up elsewhere holds up nothing here).
+const QString kMenuWalk = QStringLiteral("adapterMenuWalk");
+struct PortWalk {
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool done = false;
+    std::vector<AdapterInfo> ports;  // once done
+
+    void Finish(std::vector<AdapterInfo> found) {
+        std::lock_guard lock(mutex);
+        ports = std::move(found);
+        done = true;
+        ended.notify_all();
+    }
+    bool WaitFor(std::chrono::milliseconds wait) {
+        std::unique_lock lock(mutex);
+        return ended.wait_for(lock, wait, [this] { return done; });
+    }
+};
 
 // The driver missing is the headline only where nothing else could reach the
 // adapter; where the serial ports were searched too, the adapter is simply
@@ -238,34 +263,67 @@ void CorvanDlg::ShowStatus() {
 }
 
 void CorvanDlg::FillAdapterMenu() {
-    m_adapterMenu->clear();
-    qDeleteAll(m_adapterMenu->findChildren<QActionGroup*>(QString(), Qt::FindDirectChildrenOnly));
-    const std::vector<AdapterInfo> adapters = ListAdapters(m_root);
-    // Last in the menu, whatever is found above it.
-    const auto addCheck = [this] {
+    // A walk for the menu shown before is not waited for: its answer is let go.
+    for (QTimer* old : m_adapterMenu->findChildren<QTimer*>(kMenuWalk, Qt::FindDirectChildrenOnly))
+        delete old;
+    const std::vector<AdapterInfo> d2xx = ListD2xxAdapters();
+    // The serial ports' walk looks for each port's holders, which may take
+    // longer than a frame: beside the window, its answer filled in once done.
+    auto walk = std::make_shared<PortWalk>();
+    if (SerialPortsSupported()) {
+        std::thread([walk, root = m_root] { walk->Finish(ListSerialAdapters(root)); }).detach();
+    } else {
+        walk->Finish({});
+    }
+    const auto fill = [this, d2xx](const std::vector<AdapterInfo>* ports) {
+        m_adapterMenu->clear();
+        qDeleteAll(
+            m_adapterMenu->findChildren<QActionGroup*>(QString(), Qt::FindDirectChildrenOnly));
+        std::vector<AdapterInfo> adapters = d2xx;
+        if (ports != nullptr)
+            adapters.insert(adapters.end(), ports->begin(), ports->end());
+        auto* group = new QActionGroup(m_adapterMenu);
+        for (const AdapterInfo& info : adapters) {
+            const bool inUse =
+                m_linkState == LinkState::Connected && info.Key() == m_connected.Key();
+            QString text = AdapterName(info);
+            if (!inUse && !info.busyBy.empty())
+                text = LoadString(IDS_ADAPTER_BUSY).arg(text, Local(info.busyBy));
+            QAction* action = m_adapterMenu->addAction(text);
+            action->setCheckable(true);
+            action->setChecked(inUse);
+            group->addAction(action);
+            const QString key = Local(info.Key());
+            connect(action, &QAction::triggered, this, [this, key] { OnAdapterChosen(key); });
+        }
+        if (ports == nullptr) {
+            QAction* searching = m_adapterMenu->addAction(LoadString(IDS_ADAPTER_SEARCHING));
+            searching->setObjectName(QStringLiteral("adapterSearching"));
+            searching->setEnabled(false);
+        } else if (adapters.empty()) {
+            m_adapterMenu->addAction(LoadString(IDS_ADAPTER_NONE))->setEnabled(false);
+        }
+        // Last in the menu, whatever is found above it.
         m_adapterMenu->addSeparator();
         QAction* check = m_adapterMenu->addAction(LoadString(IDS_CHECK_ITEM));
         check->setObjectName(QStringLiteral("connectionCheck"));
         connect(check, &QAction::triggered, this, &CorvanDlg::OnConnectionCheck);
     };
-    if (adapters.empty()) {
-        m_adapterMenu->addAction(LoadString(IDS_ADAPTER_NONE))->setEnabled(false);
-        addCheck();
+    // Most walks end within a frame: the menu opens with their answer.
+    if (walk->WaitFor(kWalkWaitMs)) {
+        fill(&walk->ports);
         return;
     }
-    auto* group = new QActionGroup(m_adapterMenu);
-    for (const AdapterInfo& info : adapters) {
-        const bool inUse = m_linkState == LinkState::Connected && info.Key() == m_connected.Key();
-        QString text = AdapterName(info);
-        if (!inUse && !info.busyBy.empty()) text = LoadString(IDS_ADAPTER_BUSY).arg(text, Local(info.busyBy));
-        QAction* action = m_adapterMenu->addAction(text);
-        action->setCheckable(true);
-        action->setChecked(inUse);
-        group->addAction(action);
-        const QString key = Local(info.Key());
-        connect(action, &QAction::triggered, this, [this, key] { OnAdapterChosen(key); });
-    }
-    addCheck();
+    fill(nullptr);
+    auto* poll = new QTimer(m_adapterMenu);
+    poll->setObjectName(kMenuWalk);
+    connect(poll, &QTimer::timeout, this, [walk, poll, fill] {
+        if (!walk->WaitFor(std::chrono::milliseconds(0)))
+            return;
+        poll->deleteLater();
+        fill(&walk->ports);
+    });
+    poll->start(kWalkWaitMs);
 }
 
 void CorvanDlg::OnConnectionCheck() {

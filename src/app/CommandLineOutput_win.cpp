@@ -12,24 +12,41 @@ namespace {
 // console): usable as it is.
 bool Usable(HANDLE handle) { return handle != nullptr && handle != INVALID_HANDLE_VALUE; }
 
-bool WriteTo(HANDLE handle, const QString& text) {
+// ERROR_SUCCESS when all of `text` got there, else why not: the error is
+// taken at once, as a later call may set another or clear it, and a write
+// that takes nothing without failing is given an error of its own.
+DWORD WriteTo(HANDLE handle, const QString& text) {
+    const auto failed = [] {
+        const DWORD error = GetLastError();
+        return error != ERROR_SUCCESS ? error : static_cast<DWORD>(ERROR_WRITE_FAULT);
+    };
     DWORD mode = 0;
     if (GetConsoleMode(handle, &mode)) {
         const std::wstring wide = text.toStdWString();
-        DWORD written = 0;
-        return WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr) != 0;
+        for (std::size_t done = 0; done < wide.size();) {
+            DWORD written = 0;
+            SetLastError(ERROR_SUCCESS);
+            if (WriteConsoleW(handle, wide.data() + done, static_cast<DWORD>(wide.size() - done),
+                              &written, nullptr) == 0 ||
+                written == 0) {
+                return failed();
+            }
+            done += written;
+        }
+        return ERROR_SUCCESS;
     }
     const QByteArray bytes = text.toUtf8();
     // A pipe may take less than all at once.
     for (qsizetype done = 0; done < bytes.size();) {
         DWORD written = 0;
+        SetLastError(ERROR_SUCCESS);
         if (WriteFile(handle, bytes.constData() + done, static_cast<DWORD>(bytes.size() - done), &written, nullptr) == 0 ||
             written == 0) {
-            return false;
+            return failed();
         }
         done += written;
     }
-    return true;
+    return ERROR_SUCCESS;
 }
 
 }  // namespace
@@ -37,11 +54,15 @@ bool WriteTo(HANDLE handle, const QString& text) {
 bool ShowCommandLineText(const QString& text, bool error, QString* problem) {
     const DWORD which = error ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE;
     if (HANDLE inherited = GetStdHandle(which); Usable(inherited)) {
-        if (WriteTo(inherited, text)) return true;
+        const DWORD error = WriteTo(inherited, text);
+        if (error == ERROR_SUCCESS)
+            return true;
         // A redirection that failed (a full disk, a closed pipe) is said, not
         // shown elsewhere instead.
         if (GetFileType(inherited) != FILE_TYPE_CHAR) {
-            if (problem != nullptr) *problem = QString::fromStdString(platform::SystemErrorText(static_cast<long>(GetLastError())));
+            if (problem != nullptr)
+                *problem =
+                    QString::fromStdString(platform::SystemErrorText(static_cast<long>(error)));
             return false;
         }
     }
@@ -50,7 +71,7 @@ bool ShowCommandLineText(const QString& text, bool error, QString* problem) {
     if (AttachConsole(ATTACH_PARENT_PROCESS) || GetLastError() == ERROR_ACCESS_DENIED) {
         const HANDLE console = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                            nullptr, OPEN_EXISTING, 0, nullptr);
-        const bool written = Usable(console) && WriteTo(console, text);
+        const bool written = Usable(console) && WriteTo(console, text) == ERROR_SUCCESS;
         if (Usable(console)) CloseHandle(console);
         if (written) return true;
     }

@@ -6,6 +6,7 @@
 #endif
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdint>
 #include <fstream>
@@ -291,10 +292,16 @@ void CheckLinux(const fs::path&, std::vector<Finding>&) {}  // no serial ports h
 
 }  // namespace
 
-std::vector<Finding> CheckConnection(const fs::path& root) {
-    std::vector<Finding> findings;
-    if (SerialPortsSupported()) CheckLinux(root, findings);
-    // The D2XX library, as the program binds it.
+#if !defined(_WIN32)
+std::vector<ComPort> ListComPorts() {
+    return {};
+}
+#endif
+
+namespace {
+
+// The D2XX library's view; true when it sees a device.
+bool CheckD2xx(std::vector<Finding>& findings) {
     const bool bound = g_adapter.m_driver.FT_ListDevices != nullptr;
     if (!bound) {
         try {
@@ -305,7 +312,7 @@ std::vector<Finding> CheckConnection(const fs::path& root) {
     if (g_adapter.m_driver.FT_ListDevices == nullptr) {
         // Where the kernel's driver serves, the library is a choice, not a need.
         findings.push_back({What::D2xxMissing, !SerialPortsSupported(), {D2xxLibraryFileName()}});
-        return findings;
+        return false;
     }
     const std::vector<AdapterInfo> devices = ListD2xxAdapters();
     std::string version;
@@ -315,7 +322,7 @@ std::vector<Finding> CheckConnection(const fs::path& root) {
     }
     if (devices.empty()) {
         findings.push_back({What::D2xxNoDevice, !SerialPortsSupported(), {version}});
-        return findings;
+        return false;
     }
     std::string list;
     for (const AdapterInfo& device : devices) {
@@ -323,6 +330,50 @@ std::vector<Finding> CheckConnection(const fs::path& root) {
         list += device.description + (device.serialNumber.empty() ? "" : " (" + device.serialNumber + ")");
     }
     findings.push_back({What::D2xxDevices, false, {std::to_string(devices.size()), list, version}});
+    // A lone device is opened whatever it says (a re-flashed adapter may
+    // carry another name): said, in case it is some other FTDI chip.
+    if (devices.size() == 1 && !CTX8::IsAdapterDescription(devices.front().description)) {
+        findings.push_back({What::D2xxLoneDevice, false, {devices.front().description}});
+    }
+    return true;
+}
+
+}  // namespace
+
+std::vector<Finding> ComPortFindings(const std::vector<ComPort>& ports, bool d2xxSeesDevice) {
+    std::string list;
+    for (const ComPort& port : ports) {
+        std::string id = port.hardwareId;
+        std::transform(id.begin(), id.end(), id.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        if (id.find("VID_0403") == std::string::npos)
+            continue;
+        if (!list.empty())
+            list += "\n";
+        list += port.name.empty() ? port.friendlyName : port.name;
+        if (!port.name.empty() && !port.friendlyName.empty())
+            list += ": " + port.friendlyName;
+        if (!port.driverVersion.empty())
+            list += " (" + port.driverVersion + ")";
+    }
+    if (list.empty())
+        return {{What::NoFtdiComPort, !d2xxSeesDevice, {}}};
+    if (!d2xxSeesDevice)
+        return {{What::ComPortOnly, true, {list}}};
+    return {{What::FtdiComPorts, false, {list}}};
+}
+
+std::vector<Finding> CheckConnection(const fs::path& root) {
+    std::vector<Finding> findings;
+    if (SerialPortsSupported())
+        CheckLinux(root, findings);
+    const bool d2xxSeesDevice = CheckD2xx(findings);
+    // Without serial ports of its own (Windows), a chip that the system shows
+    // only as a COM port names the missing driver.
+    if (!SerialPortsSupported()) {
+        for (Finding& finding : ComPortFindings(ListComPorts(), d2xxSeesDevice))
+            findings.push_back(std::move(finding));
+    }
     return findings;
 }
 
@@ -334,6 +385,7 @@ bool AddsToFailureDetails(const Finding& finding) {
         case What::NoFtdiDevice:
         case What::D2xxMissing:
         case What::D2xxNoDevice:
+        case What::NoFtdiComPort:
         case What::PortHeld:
         case What::PortDenied:
             return false;

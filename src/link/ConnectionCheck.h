@@ -34,11 +34,31 @@ struct Finding {
         D2xxMissing,       // args: the library's file name
         D2xxDevices,       // args: count, devices (one a line), library version ("" when unknown)
         D2xxNoDevice,
+        D2xxLoneDevice,    // the only device, taken though it does not say ZDA-4; args: its description
+        // Windows: the COM ports of FTDI chips (the Ports class).
+        NoFtdiComPort,     // a problem when D2XX sees no device either
+        FtdiComPorts,      // args: the ports (one a line)
+        ComPortOnly,       // FTDI COM ports, and D2XX sees no device; args: the ports (one a line)
     };
     What what;
     bool problem = false;  // something stands in the way, and the fix says what to do
     std::vector<std::string> args;
 };
+
+// A COM port as Windows lists it in its Ports device class.
+struct ComPort {
+    std::string name;           // "COM3"
+    std::string friendlyName;   // "USB Serial Port (COM3)"
+    std::string hardwareId;     // "FTDIBUS\\COMPORT&VID_0403&PID_6001"
+    std::string driverVersion;  // "2.12.36.4"; empty when unknown
+};
+
+// Windows' COM ports, present ones only; none elsewhere.
+std::vector<ComPort> ListComPorts();
+
+// What the COM ports of FTDI chips (vendor 0403) among `ports` say, given
+// whether the D2XX library sees any device.
+std::vector<Finding> ComPortFindings(const std::vector<ComPort>& ports, bool d2xxSeesDevice);
 
 // What the system below `root` shows, in the order checked. The D2XX findings
 // come from the process's D2XX library (bound when it is not yet).

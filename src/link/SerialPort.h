@@ -31,6 +31,8 @@ public:
     // The device node the next Open takes.
     void SetPath(const std::string& path) { m_path = path; }
     const std::string& Path() const { return m_path; }
+    // Where sysfs is found ("/" but in tests): the FTDI latency timer.
+    void SetSysfsRoot(const std::filesystem::path& root) { m_sysfsRoot = root; }
 
     void Open() override;
     void Close() noexcept override;
@@ -49,6 +51,7 @@ private:
     void GiveBackLatency() noexcept;
 
     std::string m_path;
+    std::filesystem::path m_sysfsRoot = "/";
     int m_fd = -1;
     bool m_reconnect = false;          // closed by a hang-up, not by Close()
     bool m_exclusive = false;          // the exclusive mode is ours to clear

@@ -199,7 +199,8 @@ void SerialPort::AskForLowLatency() {
     std::error_code ec;
     const fs::path node = fs::canonical(m_path, ec);
     if (ec) return;
-    const std::string timer = "/sys/class/tty/" + node.filename().string() + "/device/latency_timer";
+    const std::string timer =
+        (m_sysfsRoot / "sys/class/tty" / node.filename() / "device/latency_timer").string();
     const std::string found = FirstLine(timer);
     if (found.empty() || found == "1") return;
     std::ofstream out(timer);

@@ -212,9 +212,25 @@ FindingText DescribeFinding(const Finding& finding) {
                 finding.problem ? LoadString(IDS_FIX_D2XX_NONE_WINDOWS) : QString());
             if (!arg(0).isEmpty()) text.found += QLatin1Char('\n') + LoadString(IDS_FOUND_D2XX_VERSION).arg(arg(0));
             break;
+        case What::D2xxLoneDevice:
+            set(IDS_CHECK_D2XX, LoadString(IDS_FOUND_D2XX_LONE).arg(arg(0)),
+                LoadString(IDS_FIX_D2XX_LONE));
+            break;
+        case What::NoFtdiComPort:
+            set(IDS_CHECK_COM_PORTS, LoadString(IDS_FOUND_NO_FTDI_COM_PORT),
+                finding.problem ? LoadString(IDS_FIX_NO_FTDI) : QString());
+            break;
+        case What::FtdiComPorts:
+            set(IDS_CHECK_COM_PORTS, LoadString(IDS_FOUND_FTDI_COM_PORTS).arg(arg(0)));
+            break;
+        case What::ComPortOnly:
+            set(IDS_CHECK_COM_PORTS, LoadString(IDS_FOUND_COM_PORT_ONLY).arg(arg(0)),
+                LoadString(IDS_FIX_COM_PORT_ONLY));
+            break;
     }
     // The D2XX row names the library it looked at.
-    if (finding.what == What::D2xxMissing || finding.what == What::D2xxDevices || finding.what == What::D2xxNoDevice) {
+    if (finding.what == What::D2xxMissing || finding.what == What::D2xxDevices ||
+        finding.what == What::D2xxNoDevice || finding.what == What::D2xxLoneDevice) {
         text.checked = text.checked.arg(QLatin1String(D2xxLibraryFileName()));
     } else if (text.checked.contains(QLatin1String("%1"))) {
         text.checked = text.checked.arg(arg(0));

@@ -324,6 +324,20 @@ QString LoadString(int id) {
         {IDS_UNOWNED_LINE, QT_TRANSLATE_NOOP("Strings", "%1: %2 (このウィンドウに表示されないビットを含むバイト)")},
         {IDS_TITLE_UNCONFIRMED, QT_TRANSLATE_NOOP("Strings", "TMV-35 未確認")},
         {IDS_UNSHOWABLE_MARK, QT_TRANSLATE_NOOP("Strings", "この値はウィンドウで設定できる範囲 (%1 – %2) の外にあります。")},
+        // The connection check on Windows: COM ports of FTDI chips; a lone device not named ZDA-4.
+        {IDS_CHECK_COM_PORTS, QT_TRANSLATE_NOOP("Strings", "WindowsのCOMポート (FTDIのチップ, VID_0403)")},
+        {IDS_FOUND_NO_FTDI_COM_PORT, QT_TRANSLATE_NOOP("Strings", "FTDIのチップのCOMポートはありません。")},
+        {IDS_FOUND_FTDI_COM_PORTS, QT_TRANSLATE_NOOP("Strings", "FTDIのチップのCOMポート:\n%1")},
+        {IDS_FOUND_COM_PORT_ONLY,
+         QT_TRANSLATE_NOOP("Strings", "FTDIのチップがCOMポートとしてだけ見えています。D2XXドライバからは見えません:\n%1")},
+        {IDS_FIX_COM_PORT_ONLY,
+         QT_TRANSLATE_NOOP("Strings", "WindowsのTavrinはD2XXドライバでZDA-4とつながり、COMポートは使いません。FTDIのドライバのページから、D2XXとCOMポートをまとめたドライバ (CDMドライバのセットアップ) をインストールし、ZDA-4を抜いて挿し直してください。")},
+        {IDS_FOUND_D2XX_LONE,
+         QT_TRANSLATE_NOOP("Strings", "ただ1台のデバイス「%1」は「ZDA-4」と名乗っていませんが、TavrinはこれをZDA-4として使います (名前を書き換えたアダプタのことがあります)。")},
+        {IDS_FIX_D2XX_LONE,
+         QT_TRANSLATE_NOOP("Strings", "ZDA-4でないときは、そのデバイスを外してからZDA-4を接続してください。")},
+        // Connection > Adapter while its serial ports are still being looked at.
+        {IDS_ADAPTER_SEARCHING, QT_TRANSLATE_NOOP("Strings", "(シリアルポートを探しています…)")},
     };
     const auto it = table.find(id);
     return it == table.end() ? QString() : QCoreApplication::translate("Strings", it->second);

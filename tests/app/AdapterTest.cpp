@@ -8,8 +8,17 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <chrono>
+#include <future>
 #include <memory>
+#include <thread>
 #include <utility>
+
+#if !defined(_WIN32)
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include "app/DialogFixture.h"
 #include "app/UserSettings.h"
@@ -407,6 +416,71 @@ TEST(AdapterMenu, TwoAdaptersChoiceIsKept) {
     g_adapter.Close();
     StoreAdapter(QString());
 }
+
+#if !defined(_WIN32)
+// The menu's walk of the serial ports held up (a port's USB product string
+// behind a pipe that answers only when the test says): the menu is filled at
+// once with the D2XX adapter, saying it is still looking; the port follows
+// once the walk ends.
+TEST(AdapterMenu, SerialPortWalkHeldUpDoesNotHoldTheMenu) {
+    RecordedSleeps sleeps;
+    ScriptedPrompter prompter;
+    govsim_reset();
+    StoreAdapter(QString());
+    auto dlg = std::make_unique<CorvanDlg>();
+    dlg->OnInitDialog();
+    ASSERT_TRUE(prompter.shown.empty());
+    FakeSysfs sysfs;
+    sysfs.UsbPort("ttyUSB0", "usb1/1-2", "0403", std::string(), "A1B2C3");
+    const std::string product = (sysfs.root() / "sys/devices/pci0000:00/usb1/1-2/product").string();
+    ASSERT_EQ(::mkfifo(product.c_str(), 0600), 0);
+    dlg->m_root = sysfs.root();
+
+    std::promise<void> looked;
+    std::thread walkEnd([&product, looked = looked.get_future()] {
+        // Opened once the walk opens it to read; answered once the test has
+        // looked at the menu (or has waited in vain for the menu to come back).
+        const int fd = ::open(product.c_str(), O_WRONLY | O_CLOEXEC);
+        looked.wait_for(kPatience);
+        if (fd >= 0) {
+            static_cast<void>(::write(fd, "ZDA-4\n", 6));
+            ::close(fd);
+        }
+    });
+    auto* menu = dlg->MenuCommand(ID_CONNECT_ADAPTER)->menu();
+    ASSERT_NE(menu, nullptr);
+    const auto texts = [menu] {
+        QStringList all;
+        for (QAction* a : menu->actions())
+            all << a->text();
+        return all.join(QLatin1Char('\n'));
+    };
+    emit menu->aboutToShow();
+    EXPECT_TRUE(texts().contains(LoadString(IDS_ADAPTER_SEARCHING))) << texts().toStdString();
+    EXPECT_TRUE(texts().contains(QStringLiteral("GS000001"))) << texts().toStdString();
+    EXPECT_FALSE(texts().contains(QStringLiteral("ttyUSB0"))) << texts().toStdString();
+    looked.set_value();
+
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (!texts().contains(QStringLiteral("ttyUSB0")) &&
+           std::chrono::steady_clock::now() < deadline) {
+        QTest::qWait(5);
+    }
+    const QString port = LoadString(IDS_ADAPTER_PORT)
+                             .arg(QString::fromStdString(sysfs.Node("ttyUSB0")),
+                                  QStringLiteral("ZDA-4"), QStringLiteral("A1B2C3"));
+    EXPECT_TRUE(texts().contains(port)) << texts().toStdString();
+    EXPECT_FALSE(texts().contains(LoadString(IDS_ADAPTER_SEARCHING)));
+    EXPECT_NE(menu->findChild<QAction*>(QStringLiteral("connectionCheck")), nullptr);
+    // A reader of our own lets the writer go even if the walk never opened the pipe.
+    const int reader = ::open(product.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    walkEnd.join();
+    if (reader >= 0)
+        ::close(reader);
+    dlg.reset();
+    g_adapter.Close();
+}
+#endif
 
 #if !defined(_WIN32)
 // A port another program holds is no adapter: refused at start, naming the

@@ -13,8 +13,14 @@
 #include <algorithm>
 #include <map>
 
+#if defined(_WIN32)
+#include <windows.h>
+#undef LoadString  // the string table's, not the system's
+#endif
+
 #include "app/CorvanApp.h"
 #include "app/Language.h"
+#include "platform/SystemText.h"
 #include "res/Strings.h"
 #include "res/resource.h"
 #include "settings/SettingRows.h"
@@ -298,6 +304,55 @@ TEST_F(CommandLineFiles, OutputThatCannotBeWrittenIsAnError) {
         EXPECT_TRUE(err.contains(said)) << err.toStdString();
         EXPECT_TRUE(err.contains(QLatin1String("No space left on device"))) << err.toStdString();
     }
+}
+#endif
+
+#if defined(_WIN32)
+// The same on Windows, for the windowed program and its console companion:
+// standard output a file opened for reading only, which refuses every write.
+// The reason said is the refusal's own, not an error left from before.
+TEST_F(CommandLineFiles, OutputThatCannotBeWrittenIsAnErrorOnWindows) {
+    ApplyLanguage(Language::English);
+    const QString refused = QString::fromStdString(platform::SystemErrorText(ERROR_ACCESS_DENIED));
+    ASSERT_FALSE(refused.isEmpty());
+    Write("out.txt", QByteArray());
+    SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    const HANDLE readOnly = CreateFileW(
+        reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(Path("out.txt")).utf16()),
+        GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(readOnly, INVALID_HANDLE_VALUE);
+    const struct {
+        const char* program;
+        const char* name;
+    } programs[] = {{TAVRIN_EXECUTABLE, "Tavrin"}, {TAVRIN_CLI_EXECUTABLE, "tavrin-cli"}};
+    const QStringList runs[] = {
+        {"--lang", "en", "--sheet", QDir::toNativeSeparators(Path("a.edt"))},
+        {"--lang", "en", "--diff", QDir::toNativeSeparators(Path("a.edt")),
+         QDir::toNativeSeparators(Path("b.edt"))},
+        {"--lang", "en", "--version"},
+    };
+    for (const auto& program : programs) {
+        for (const QStringList& arguments : runs) {
+            SCOPED_TRACE(QStringLiteral("%1 %2")
+                             .arg(QLatin1String(program.name), arguments.join(' '))
+                             .toStdString());
+            QProcess process;
+            process.setCreateProcessArgumentsModifier(
+                [readOnly](QProcess::CreateProcessArguments* args) {
+                    args->startupInfo->hStdOutput = readOnly;
+                });
+            process.start(QString::fromLocal8Bit(program.program), arguments);
+            ASSERT_TRUE(process.waitForFinished(60000));
+            EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(process.exitCode(), CorvanApp::kExitCommandLine);
+            const QString err = QString::fromUtf8(process.readAllStandardError());
+            EXPECT_TRUE(err.contains(
+                LoadString(IDS_CLI_OUTPUT_FAILED).arg(QLatin1String(program.name), refused)))
+                << err.toStdString();
+        }
+    }
+    CloseHandle(readOnly);
+    EXPECT_EQ(QFileInfo(Path("out.txt")).size(), 0);
 }
 #endif
 

@@ -244,6 +244,64 @@ TEST(ConnectionCheck, D2xxDevicesAreListed) {
     govsim_reset();
 }
 
+// Windows' COM ports of FTDI chips in words: a chip with a COM port only
+// names the driver to install; none at all is a problem only when D2XX sees
+// nothing either. (The list is the test's own: the words are the same everywhere.)
+TEST(ConnectionCheck, ComPortFindingsInWords) {
+    const ComPort ftdi{"COM3", "USB Serial Port (COM3)", "FTDIBUS\\COMPORT&VID_0403&PID_6001",
+                       "2.12.36.4"};
+    const struct {
+        std::vector<ComPort> ports;
+        bool d2xxSeesDevice;
+        What what;
+        std::string fix;  // held by the fix in both languages
+    } cases[] = {
+        {{ftdi}, false, What::ComPortOnly, "CDM"},
+        {{ftdi}, true, What::FtdiComPorts, ""},
+        {{}, false, What::NoFtdiComPort, "ZDA-4"},
+        {{}, true, What::NoFtdiComPort, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.what));
+        const std::vector<Finding> findings = ComPortFindings(c.ports, c.d2xxSeesDevice);
+        ASSERT_EQ(findings.size(), 1u);
+        ExpectWords(findings[0], c.fix);
+        ApplyLanguage(Language::English);
+        const FindingText text = DescribeFinding(findings[0]);
+        EXPECT_EQ(text.fix.isEmpty(), !findings[0].problem);
+        if (!c.ports.empty()) {
+            EXPECT_TRUE(
+                text.found.contains(QLatin1String("COM3: USB Serial Port (COM3) (2.12.36.4)")));
+        }
+        EXPECT_EQ(ConnectionCheckDetails(findings).contains(text.fix) && !text.fix.isEmpty(),
+                  c.what == What::ComPortOnly);
+    }
+    ApplyLanguage(Language::Japanese);
+}
+
+// A lone FTDI device that does not say ZDA-4 is still taken (a re-flashed
+// adapter may carry another name): the check says so, and how to tell.
+TEST(ConnectionCheck, LoneDeviceOfAnotherNameIsSaid) {
+    govsim_reset();
+    govsim_set_devices(0);
+    govsim_set_foreign_devices(1);
+    std::vector<Finding> findings = CheckConnection("/nonexistent-tavrin-root");
+    const Finding* lone = Find(findings, What::D2xxLoneDevice);
+    ASSERT_NE(lone, nullptr);
+    EXPECT_FALSE(lone->problem);
+    ASSERT_EQ(lone->args.size(), 1u);
+    EXPECT_NE(lone->args[0].find("FT232R"), std::string::npos);
+    ExpectWords(*lone, "ZDA-4");
+    EXPECT_TRUE(DescribeFinding(*lone).found.contains(QString::fromStdString(lone->args[0])));
+
+    // Beside the adapter, another device is not taken: nothing to say.
+    govsim_set_devices(1);
+    findings = CheckConnection("/nonexistent-tavrin-root");
+    EXPECT_NE(Find(findings, What::D2xxDevices), nullptr);
+    EXPECT_EQ(Find(findings, What::D2xxLoneDevice), nullptr);
+    govsim_reset();
+}
+
 // Connection > Adapter > Connection check: the findings as a list, one row
 // each; Copy puts them on the clipboard as text for a forum post.
 TEST(ConnectionCheck, MenuShowsTheListAndCopiesIt) {

@@ -365,6 +365,33 @@ TEST_F(SerialPortTest, LineSettingsAreGivenBackAtClose) {
     EXPECT_EQ(after.c_ospeed, 9600u);
 }
 
+// The FTDI latency timer is set to 1 ms while open and given back as found
+// at Close; one already at 1 ms is left alone. (A pseudo-terminal has no
+// serial driver flags: ASYNC_LOW_LATENCY is not seen here.)
+TEST_F(SerialPortTest, LatencyTimerIsGivenBackAtClose) {
+    std::error_code ec;
+    const std::string name = fs::canonical(path_, ec).filename().string();
+    ASSERT_FALSE(ec);
+    for (const std::string found : {"16", "1", "255"}) {
+        SCOPED_TRACE(found);
+        FakeSysfs sysfs;
+        const fs::path timer = sysfs.root() / "sys/class/tty" / name / "device/latency_timer";
+        fs::create_directories(timer.parent_path());
+        std::ofstream(timer) << found << "\n";
+        const auto read = [&timer] {
+            std::ifstream in(timer);
+            std::string value;
+            std::getline(in, value);
+            return value;
+        };
+        port_.SetSysfsRoot(sysfs.root());
+        ASSERT_NO_THROW(port_.Open());
+        EXPECT_EQ(read(), "1");
+        port_.Close();
+        EXPECT_EQ(read(), found);
+    }
+}
+
 // The read-back: each setting a driver may drop without complaint is named.
 TEST(SerialLine, ReadBackNamesTheFirstSettingThePortDidNotKeep) {
     termios2 good{};

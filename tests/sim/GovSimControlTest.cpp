@@ -44,3 +44,25 @@ TEST_F(GovSim, ControlFileUnplugsAndPlugsInTheAdapter) {
 }
 
 }  // namespace
+
+namespace {
+
+// The pseudo-terminal's settle while the adapter cannot be opened fails at
+// once, telling why, instead of waiting out its time-out; with the adapter
+// back it settles, and with the terminal closed there is nothing to settle.
+TEST(PtySettle, WithoutTheAdapterFailsAtOnce) {
+    // Reached only when it waits in vain: then -1, not -2.
+    const int kLongerThanAnyTest = static_cast<int>(std::chrono::milliseconds(kPatience).count());
+    govsim_reset();
+    govsim_set_present(0);
+    char path[128] = {};
+    ASSERT_EQ(govsim_pty_open(path, sizeof path), 0);
+    EXPECT_EQ(govsim_pty_settle(kLongerThanAnyTest), -2);
+    govsim_set_present(1);
+    EXPECT_EQ(govsim_pty_settle(kLongerThanAnyTest), 0);
+    govsim_pty_close();
+    EXPECT_EQ(govsim_pty_settle(kLongerThanAnyTest), -1);
+    govsim_reset();
+}
+
+}  // namespace
