@@ -1269,5 +1269,13 @@ Then start Tavrin again.</translation>
         <source>接続の妨げになるものは見つかりませんでした。</source>
         <translation>Nothing was found standing in the way.</translation>
     </message>
+    <message>
+        <source>TMV-35 (ID %1) の次の設定を書き換えます:</source>
+        <translation>Writing changes these settings on the TMV-35 (ID %1):</translation>
+    </message>
+    <message>
+        <source>Tavrinを閉じるまで確認しない</source>
+        <translation>Don&apos;t ask again until Tavrin closes</translation>
+    </message>
 </context>
 </TS>

@@ -321,6 +321,9 @@ QString LoadString(int id) {
         {IDS_GOVERNOR_UNCONFIRMED,
          QT_TRANSLATE_NOOP("Strings", "接続し直したZDA-4の先に、読み込んだTMV-35 (ID %1) が見つかりません。何も書き込んでいません。先に「読み込み」を押してください。")},
         {IDS_TITLE_NEW, QT_TRANSLATE_NOOP("Strings", "新規")},
+        // Before a write: what it will change on the governor.
+        {IDS_WRITE_CHANGES, QT_TRANSLATE_NOOP("Strings", "TMV-35 (ID %1) の次の設定を書き換えます:")},
+        {IDS_WRITE_CHANGES_SKIP, QT_TRANSLATE_NOOP("Strings", "Tavrinを閉じるまで確認しない")},
     };
     const auto it = table.find(id);
     return it == table.end() ? QString() : QCoreApplication::translate("Strings", it->second);

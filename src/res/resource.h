@@ -286,6 +286,9 @@
 #define IDS_GOVERNOR_REPLACED 4510
 #define IDS_GOVERNOR_UNCONFIRMED 4511
 #define IDS_TITLE_NEW 4512
+// Before a write: what it will change.
+#define IDS_WRITE_CHANGES 4750
+#define IDS_WRITE_CHANGES_SKIP 4751
 // The host and the line: short writes, the adapter search, the command
 // line's output, the connection check.
 #define IDS_DIAG_WRITE_TIMED_OUT 4600
