@@ -207,9 +207,10 @@ Outcome Write(const Session& s, bool chosenAtQuestion) {
 }  // namespace ops
 
 void CorvanDlg::ShowOutcome(const ops::Outcome& outcome) {
-    if (outcome.message)
+    if (outcome.message) {
         ShowText(outcome.message->text, outcome.message->icon, Prompter::Buttons::Ok,
                  outcome.message->details);
+    }
 }
 
 void CorvanDlg::RunLinkOperation(int ioError, const std::function<void()>& operation) {

@@ -106,6 +106,8 @@ std::vector<Prompter::Answer> Offered(Prompter::Buttons buttons) {
             return {A::Write, A::Discard, A::Cancel};
         case Prompter::Buttons::KeepSaveWrite:
             return {A::Save, A::Write, A::Discard, A::Cancel};
+        case Prompter::Buttons::WriteCancel:
+            return {A::Write, A::Cancel};
     }
     return {A::Ok};
 }

@@ -486,17 +486,23 @@ TEST_F(Operations, OpenAndSaveAsKeepTheFileInTheDocument) {
         prompter_.shown.clear();
     }
 
-    // Save As: a name already there is asked about; a reserved one is refused.
+    // Save As: a name already there is asked about; a reserved one is refused
+    // before anything is looked up (on Windows the name is a device).
     const struct {
         const char* what;
         QString name;
         std::vector<Answer> answers;
         bool saved;
+        int error;  // 0: none
     } saves[] = {
-        {"new name", QStringLiteral("new.edt"), {}, true},
-        {"existing, No", QStringLiteral("good.edt"), {Answer::No}, false},
-        {"existing, Yes", QStringLiteral("good.edt"), {Answer::Yes}, true},
-        {"reserved", QStringLiteral("CON.edt"), {}, false},
+        {"new name", QStringLiteral("new.edt"), {}, true, 0},
+        {"existing, No", QStringLiteral("good.edt"), {Answer::No}, false, 0},
+        {"existing, Yes", QStringLiteral("good.edt"), {Answer::Yes}, true, 0},
+        {"reserved", QStringLiteral("CON.edt"), {}, false, IDS_NAME_NOT_ON_WINDOWS},
+    };
+    const auto contents = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     };
     for (const auto& c : saves) {
         SCOPED_TRACE(c.what);
@@ -504,26 +510,26 @@ TEST_F(Operations, OpenAndSaveAsKeepTheFileInTheDocument) {
         doc_.Set(model::Setting::Rpm1, 3100);
         prompter_.answers.assign(c.answers.begin(), c.answers.end());
         const QString path = dir.filePath(c.name);
-        const QByteArray bytesBefore = [&] {
-            QFile f(path);
-            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-        }();
+        const QByteArray before = c.error != 0 ? QByteArray() : contents(path);
 
         const ops::Outcome outcome = ops::SaveAs(doc_, asker_, {true, path, c.name});
 
         EXPECT_EQ(outcome.Done(), c.saved);
         EXPECT_EQ(ops::SavePath(doc_), c.saved ? std::optional<QString>(path) : std::nullopt);
-        QFile f(path);
-        const QByteArray now = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-        if (c.saved) {
-            EXPECT_EQ(now, QByteArray(reinterpret_cast<const char*>(doc_.Image().data()),
-                                      SettingsImage::kSize));
-            EXPECT_FALSE(doc_.Modified());
-        } else {
-            EXPECT_EQ(now, bytesBefore) << "the file is untouched";
-        }
         EXPECT_TRUE(prompter_.unexpectedQuestions.empty());
         prompter_.shown.clear();
+        if (c.error != 0) {
+            ASSERT_TRUE(outcome.message);
+            EXPECT_EQ(outcome.message->text, LoadString(c.error).arg(c.name));
+            continue;
+        }
+        if (c.saved) {
+            EXPECT_EQ(contents(path), QByteArray(reinterpret_cast<const char*>(doc_.Image().data()),
+                                                 SettingsImage::kSize));
+            EXPECT_FALSE(doc_.Modified());
+        } else {
+            EXPECT_EQ(contents(path), before) << "the file is untouched";
+        }
     }
 }
 
