@@ -119,6 +119,8 @@ TEST_F(Operations, ReadTakesTheGovernorOrLeavesTheDocument) {
             govsim_set_fault(c.fault, 1);
         line_.connects = c.connects;
         doc_ = model::SettingsDocument();
+        NoteLinkChange();  // a generation a read must take over, never 0
+        governorLink_ = 0;
 
         const ops::Outcome outcome = ops::Read(Session());
 
