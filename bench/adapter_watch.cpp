@@ -53,6 +53,11 @@ public:
     Answer MessageBox(QWidget*, const QString&, Icon, Buttons buttons, const QString&) override {
         return buttons == Buttons::RetryContinueExit ? Answer::Continue : Answer::Ok;
     }
+    // No check box question comes up here: answered as any other box.
+    Answer MessageBoxWithCheck(QWidget* owner, const QString& text, Icon icon, Buttons buttons,
+                               const QString&, bool&) override {
+        return MessageBox(owner, text, icon, buttons, QString());
+    }
     FileChoice OpenFile(QWidget*, const FileDialog&) override { return {}; }
     FileChoice SaveFile(QWidget*, const FileDialog&) override { return {}; }
 };

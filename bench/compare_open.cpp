@@ -39,6 +39,11 @@ public:
         if (icon == Icon::Error || icon == Icon::Warning) std::printf("message: %s\n", text.toUtf8().constData());
         return buttons == Buttons::RetryContinueExit ? Answer::Continue : Answer::Ok;
     }
+    // No check box question comes up here: answered as any other box.
+    Answer MessageBoxWithCheck(QWidget* owner, const QString& text, Icon icon, Buttons buttons,
+                               const QString&, bool&) override {
+        return MessageBox(owner, text, icon, buttons, QString());
+    }
     FileChoice OpenFile(QWidget*, const FileDialog&) override {
         chosen = Clock::now();
         return {true, path, QStringLiteral("bench.edt")};

@@ -33,6 +33,11 @@ public:
         std::printf("message: %s\n", qPrintable(text));  // a failure
         return Answer::No;
     }
+    // No check box question comes up here: answered as any other box.
+    Answer MessageBoxWithCheck(QWidget* owner, const QString& text, Icon icon, Buttons buttons,
+                               const QString&, bool&) override {
+        return MessageBox(owner, text, icon, buttons, QString());
+    }
     FileChoice OpenFile(QWidget*, const FileDialog&) override { return {}; }
     FileChoice SaveFile(QWidget*, const FileDialog&) override {
         clock.start();

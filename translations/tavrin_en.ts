@@ -1317,5 +1317,13 @@ Then start Tavrin again.</translation>
         <source>(シリアルポートを探しています…)</source>
         <translation>(Looking for serial ports…)</translation>
     </message>
+    <message>
+        <source>TMV-35 (ID %1) の次の設定を書き換えます:</source>
+        <translation>Writing changes these settings on the TMV-35 (ID %1):</translation>
+    </message>
+    <message>
+        <source>Tavrinを閉じるまで確認しない</source>
+        <translation>Don&apos;t ask again until Tavrin closes</translation>
+    </message>
 </context>
 </TS>

@@ -35,6 +35,9 @@ class QComboBox;
 namespace Ui {
 class CorvanDlg;
 }
+namespace ops {
+struct Outcome;
+}
 
 // The main window: one modal dialog that is the whole user interface, the
 // view of one settings document (m_doc). Its controls show the document and
@@ -179,8 +182,9 @@ public:
 
     // --- operations ---
     void OnRead();
-    // True when the governor holds what was sent.
-    bool OnWrite();
+    // True when the governor holds what was sent. `chosenAtQuestion`: Write
+    // was the user's answer to a question, so its changes are not listed again.
+    bool OnWrite(bool chosenAtQuestion = false);
     void OnFileOpen();
     // True when the settings reached the file.
     bool OnFileSave();
@@ -202,9 +206,6 @@ public:
     // answering is read out and must be the one read. False (nothing to be
     // written) when it is another or none answers: the user is told to Read.
     bool ConfirmGovernor();
-    // The values a write would put on the governor that no control can set:
-    // true when there are none or the user says to write them all the same.
-    bool ConfirmUnshowables();
     // Where the copies go: "Tavrin/backups" in the per-user data folder
     // (~/.local/share, %APPDATA%).
     static QString BackupFolder();
@@ -215,6 +216,9 @@ public:
     // copy that cannot be moved is copied (the original stays where it is);
     // one that cannot be copied either stays and is named in `left`.
     static int MoveBackups(const QString& from, const QString& to, QStringList* left = nullptr);
+    // The file Save writes: the document's own, not a backup; empty: none
+    // (Save asks for one).
+    QString FilePath() const;
     // File > Open a copy: the open dialog in the backups folder.
     void OnOpenBackup();
     // File > Open after the file dialog: loads, remembers and shows the file.
@@ -252,8 +256,8 @@ public:
     model::SettingsDocument m_doc;
     unsigned long m_governorLink = 0;  // LinkGeneration() when the governor was last read, confirmed or written
     VT355 m_governor;  // the line's frames; its images are what went and came over it
-    QString m_filePath;  // the file Save writes; empty: none (Save asks for one)
-    bool m_hasFilePath = false;
+    // A write with changes lists them first, until the user says not to for this run.
+    bool m_listWrites = true;
     QString m_caption;  // the title without a file: the program and its version
     unsigned m_timerPeriod = 0;
     std::uint32_t m_sbusTimerId = 0;
@@ -294,6 +298,8 @@ public:
                               const QString& details = QString());
 
 private:
+    // An operation's closing message, if it has one.
+    void ShowOutcome(const ops::Outcome& outcome);
     // Runs a governor operation and reports its failure, if any, by type in
     // one message box; `ioError` is the message for a read or write failure.
     void RunLinkOperation(int ioError, const std::function<void()>& operation);

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "app/CorvanDlg.h"
+#include "ops/Operations.h"
 #include "platform/FileIo.h"
 #include "res/Strings.h"
 #include "res/resource.h"
@@ -28,7 +29,13 @@ QString UserDataFolder() {
 
 }  // namespace
 
-QString CorvanDlg::BackupFolder() { return UserDataFolder() + QStringLiteral("/Tavrin/backups"); }
+QString ops::BackupFolder() {
+    return UserDataFolder() + QStringLiteral("/Tavrin/backups");
+}
+
+QString CorvanDlg::BackupFolder() {
+    return ops::BackupFolder();
+}
 
 QString CorvanDlg::OldBackupFolder() {
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/backups");
@@ -91,10 +98,12 @@ int CorvanDlg::MoveBackups(const QString& from, const QString& to, QStringList* 
     return moved;
 }
 
-bool CorvanDlg::BackUpGovernor() {
-    if (!GovernorKnown()) return true;  // no governor read in this session: nothing to keep
-    const SettingsImage& governor = m_doc.Governor()->image;  // as it is now: confirmed before a write
-    const QString folder = BackupFolder();
+bool ops::BackUpGovernor(const model::SettingsDocument& doc, const QString& folder, Asker& asker) {
+    // No governor read in this session: nothing to keep.
+    if (!doc.Governor())
+        return true;
+    // As it is now: confirmed before a write.
+    const SettingsImage& governor = doc.Governor()->image;
     const QString stem = QDir(folder).filePath(QString::number(governor.deviceId()) + QLatin1Char('-') +
                                                QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
     QString path = stem + QStringLiteral(".edt");
@@ -119,5 +128,11 @@ bool CorvanDlg::BackUpGovernor() {
         }
     }
     const QString question = LoadString(IDS_BACKUP_FAILED).arg(QDir::toNativeSeparators(path), LoadString(reason));
-    return ShowText(question, Prompter::Icon::Warning, Prompter::Buttons::YesNo) == Prompter::Answer::Yes;
+    return asker.Ask(question, Prompter::Icon::Warning, Prompter::Buttons::YesNo) ==
+           Prompter::Answer::Yes;
+}
+
+bool CorvanDlg::BackUpGovernor() {
+    ops::PrompterAsker asker(this);
+    return ops::BackUpGovernor(m_doc, BackupFolder(), asker);
 }

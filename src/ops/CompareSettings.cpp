@@ -8,8 +8,8 @@
 #include "res/resource.h"
 
 QString CorvanDlg::CompareFolder() const {
-    if (m_hasFilePath) {
-        const QString folder = QFileInfo(m_filePath).absolutePath();
+    if (const QString file = FilePath(); !file.isEmpty()) {
+        const QString folder = QFileInfo(file).absolutePath();
         if (QFileInfo(folder).isDir()) return folder;
     }
     // Nothing open: most likely the governor was read, and its copies are

@@ -9,6 +9,8 @@
 #include "app/CorvanDlg.h"
 #include "app/UserSettings.h"
 #include "ops/FileNames.h"
+#include "ops/Operations.h"
+#include "ops/OperationsWindow.h"
 #include "ops/SettingsFileReader.h"
 #include "platform/FileIo.h"
 #include "res/Strings.h"
@@ -79,121 +81,161 @@ void CorvanDlg::OpenSettingsFile(const QString& path) {
     OpenInto(path, InBackupFolder(path));
 }
 
-bool CorvanDlg::OpenInto(const QString& path, bool backup) {
-    // A file that could not be read is not remembered, so that a later Save
-    // cannot overwrite it; the window keeps what it showed.
-    SettingsImage image = m_doc.Image();
-    if (!ReadSettingsFileInto(path, image)) return false;
-    m_doc.OpenedFile(NativePath(path), image, backup);
-    if (backup) {
-        // A copy to look at or restore, not a file to save over: it does not
-        // become the current file, and its folder is not remembered.
-        m_filePath.clear();
-        m_hasFilePath = false;
-    } else {
-        m_filePath = path;
-        m_hasFilePath = true;
-        RememberFolderOf(path);
-    }
-    ShowDocument();
-    if (const auto values = m_doc.Unshowables(); !values.empty()) {
-        ShowText(LoadString(IDS_UNSHOWABLE_OPENED).arg(QFileInfo(path).fileName()) + QLatin1Char('\n') +
-                     UnshowableLines(values),
-                 Prompter::Icon::Warning);
-    }
-    return true;
-}
-
-bool CorvanDlg::ReadSettingsFileInto(const QString& path, SettingsImage& image) {
+bool ops::ReadSettingsFileInto(const QString& path, SettingsImage& image, Asker& asker) {
     const SettingsFileRead read = ::ReadSettingsFile(path);
     switch (read.outcome) {
         case SettingsFileRead::Outcome::Ok:
             // A file of another size holds other data: taken only when the
             // user says so (a short one reads as zeros, a long one by its start).
             if (!read.RightSize() &&
-                ShowText(LoadString(IDS_FOREIGN_FILE).arg(QFileInfo(path).fileName(), QString::number(read.size)),
-                         Prompter::Icon::Warning, Prompter::Buttons::CancelYesNo) != Prompter::Answer::Yes) {
+                asker.Ask(LoadString(IDS_FOREIGN_FILE)
+                              .arg(QFileInfo(path).fileName(), QString::number(read.size)),
+                          Prompter::Icon::Warning,
+                          Prompter::Buttons::CancelYesNo) != Prompter::Answer::Yes) {
                 return false;
             }
             image.ReplaceBlockFrom(read.bytes);
             return true;
         case SettingsFileRead::Outcome::DiskFull:
-            ShowMessage(IDS_DISK_FULL, Prompter::Icon::Error);
+            asker.Ask(LoadString(IDS_DISK_FULL), Prompter::Icon::Error);
             return false;
         case SettingsFileRead::Outcome::Missing:
         case SettingsFileRead::Outcome::Folder:
         case SettingsFileRead::Outcome::NotAFile:
         case SettingsFileRead::Outcome::Denied:
         case SettingsFileRead::Outcome::ReadError:
-            ShowMessage(IDS_FILE_READ_ERROR, Prompter::Icon::Error);
+            asker.Ask(LoadString(IDS_FILE_READ_ERROR), Prompter::Icon::Error);
             return false;
     }
-    ShowMessage(IDS_UNKNOWN_ERROR, Prompter::Icon::Error);
+    asker.Ask(LoadString(IDS_UNKNOWN_ERROR), Prompter::Icon::Error);
     return false;
 }
 
-bool CorvanDlg::OnFileSave() {
-    if (m_hasFilePath) return SaveSettingsFile(m_filePath);
-    return OnFileSaveAs();
+ops::Outcome ops::Open(const Session& s, const QString& path, bool backup) {
+    // A file that could not be read is not remembered, so that a later Save
+    // cannot overwrite it; the document keeps what it held.
+    SettingsImage image = s.doc.Image();
+    if (!ReadSettingsFileInto(path, image, s.asker))
+        return {Outcome::Result::Failed, std::nullopt};
+    s.doc.OpenedFile(NativePath(path), image, backup);
+    // A copy to look at or restore, not a file to save over: it does not
+    // become the current file, and its folder is not remembered.
+    if (!backup)
+        RememberFolderOf(path);
+    Outcome outcome{Outcome::Result::Done, std::nullopt};
+    if (const auto values = s.doc.Unshowables(); !values.empty()) {
+        outcome.message =
+            Message{LoadString(IDS_UNSHOWABLE_OPENED).arg(QFileInfo(path).fileName()) +
+                        QLatin1Char('\n') + s.texts.UnshowableLines(values),
+                    Prompter::Icon::Warning,
+                    {}};
+    }
+    return outcome;
 }
 
-bool CorvanDlg::OnFileSaveAs() {
-    Prompter::FileDialog dialog = EdtDialog();
-    dialog.initialName =
-        SuggestedFileName(m_hasFilePath ? m_filePath : QString(), m_doc.Image().deviceId(),
-                          QDate::currentDate(), QStringLiteral("edt"));
-    const Prompter::FileChoice choice = ThePrompter().SaveFile(this, dialog);
-    if (!choice.chosen) return false;
+std::optional<QString> ops::SavePath(const model::SettingsDocument& doc) {
+    if (!doc.File() || doc.File()->backup || doc.File()->path.empty())
+        return std::nullopt;
+    return QString::fromStdU16String(doc.File()->path.u16string());
+}
+
+ops::Outcome ops::SaveTo(model::SettingsDocument& doc, const QString& path) {
+    // The file keeps the document, as a write sends it.
+    const auto error = [](const QString& text) {
+        return Outcome{Outcome::Result::Failed, Message{text, Prompter::Icon::Error, {}}};
+    };
+    std::filesystem::path leftAt;
+    switch (platform::ReplaceContents(NativePath(path), doc.Image().bytes(), &leftAt)) {
+        case platform::FileResult::Ok:
+            RememberFolderOf(path);
+            doc.SavedFile(NativePath(path));
+            return {Outcome::Result::Done, std::nullopt};
+        case platform::FileResult::DiskFull:
+            return error(LoadString(IDS_DISK_FULL));
+        case platform::FileResult::CannotOpen:
+        case platform::FileResult::FileError:
+        case platform::FileResult::Exists:
+            return error(LoadString(IDS_FILE_WRITE_ERROR));
+        case platform::FileResult::LeftAside:
+            // The old file is gone: where the only copy of the data is.
+            return error(
+                LoadString(IDS_FILE_WRITE_ERROR) + QLatin1Char('\n') +
+                LoadString(IDS_SAVED_ASIDE)
+                    .arg(QDir::toNativeSeparators(QString::fromStdU16String(leftAt.u16string())),
+                         QDir::toNativeSeparators(path)));
+    }
+    return error(LoadString(IDS_UNKNOWN_ERROR));
+}
+
+ops::Outcome ops::SaveAs(model::SettingsDocument& doc, Asker& asker,
+                         const Prompter::FileChoice& choice) {
+    if (!choice.chosen)
+        return {};
     if (IsNameWindowsRefuses(choice.fileName)) {
-        ShowText(LoadString(IDS_NAME_NOT_ON_WINDOWS).arg(choice.fileName), Prompter::Icon::Error);
-        return false;
+        return {Outcome::Result::Failed,
+                Message{LoadString(IDS_NAME_NOT_ON_WINDOWS).arg(choice.fileName),
+                        Prompter::Icon::Error,
+                        {}}};
     }
     // Anything already there is asked about, readable or not.
     if (platform::PathExists(NativePath(choice.path))) {
         const QString question =
             LoadString(IDS_OVERWRITE_PREFIX) + choice.fileName + LoadString(IDS_OVERWRITE_SUFFIX);
-        if (ShowText(question, Prompter::Icon::Warning, Prompter::Buttons::YesNo) != Prompter::Answer::Yes) {
-            return false;
-        }
+        if (asker.Ask(question, Prompter::Icon::Warning, Prompter::Buttons::YesNo) !=
+            Prompter::Answer::Yes)
+            return {};
     }
-    // Remembered even when the save fails: a later Save tries the same path
+    // Kept even when the save fails: a later Save tries the same path
     // again. Until one succeeds, what that file holds is not these settings.
-    if (!m_hasFilePath || choice.path != m_filePath) m_doc.ChoseFile(NativePath(choice.path));
-    m_filePath = choice.path;
-    m_hasFilePath = true;
-    const bool saved = SaveSettingsFile(choice.path);
+    if (SavePath(doc) != choice.path)
+        doc.ChoseFile(NativePath(choice.path));
+    return SaveTo(doc, choice.path);
+}
+
+bool CorvanDlg::OpenInto(const QString& path, bool backup) {
+    WindowSide side(*this);
+    const ops::Outcome outcome = ops::Open(side.Session(), path, backup);
+    if (outcome.Done())
+        ShowDocument();
+    ShowOutcome(outcome);
+    return outcome.Done();
+}
+
+bool CorvanDlg::ReadSettingsFileInto(const QString& path, SettingsImage& image) {
+    ops::PrompterAsker asker(this);
+    return ops::ReadSettingsFileInto(path, image, asker);
+}
+
+QString CorvanDlg::FilePath() const {
+    return ops::SavePath(m_doc).value_or(QString());
+}
+
+bool CorvanDlg::OnFileSave() {
+    if (const auto path = ops::SavePath(m_doc))
+        return SaveSettingsFile(*path);
+    return OnFileSaveAs();
+}
+
+bool CorvanDlg::OnFileSaveAs() {
+    Prompter::FileDialog dialog = EdtDialog();
+    dialog.initialName = SuggestedFileName(FilePath(), m_doc.Image().deviceId(),
+                                           QDate::currentDate(), QStringLiteral("edt"));
+    ops::PrompterAsker asker(this);
+    const Prompter::FileChoice choice = asker.SaveFile(dialog);
+    if (!choice.chosen)
+        return false;
+    const ops::Outcome outcome = ops::SaveAs(m_doc, asker, choice);
     UpdateTitle();
-    return saved;
+    ShowOutcome(outcome);
+    return outcome.Done();
 }
 
 bool CorvanDlg::SaveSettingsFile(const QString& path) {
-    // The file keeps the document, as a write sends it.
-    std::filesystem::path leftAt;
-    switch (platform::ReplaceContents(NativePath(path), m_doc.Image().bytes(), &leftAt)) {
-        case platform::FileResult::Ok:
-            RememberFolderOf(path);
-            m_doc.SavedFile(NativePath(path));
-            UpdateTitle();
-            return true;
-        case platform::FileResult::DiskFull:
-            ShowMessage(IDS_DISK_FULL, Prompter::Icon::Error);
-            return false;
-        case platform::FileResult::CannotOpen:
-        case platform::FileResult::FileError:
-        case platform::FileResult::Exists:
-            ShowMessage(IDS_FILE_WRITE_ERROR, Prompter::Icon::Error);
-            return false;
-        case platform::FileResult::LeftAside:
-            // The old file is gone: where the only copy of the data is.
-            ShowText(LoadString(IDS_FILE_WRITE_ERROR) + QLatin1Char('\n') +
-                         LoadString(IDS_SAVED_ASIDE)
-                             .arg(QDir::toNativeSeparators(QString::fromStdU16String(leftAt.u16string())),
-                                  QDir::toNativeSeparators(path)),
-                     Prompter::Icon::Error);
-            return false;
-    }
-    ShowMessage(IDS_UNKNOWN_ERROR, Prompter::Icon::Error);
-    return false;
+    const ops::Outcome outcome = ops::SaveTo(m_doc, path);
+    if (outcome.Done())
+        UpdateTitle();
+    ShowOutcome(outcome);
+    return outcome.Done();
 }
 
 void CorvanDlg::UpdateTitle() {

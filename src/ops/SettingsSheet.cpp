@@ -29,8 +29,9 @@ namespace {
 // them is named as not saved.
 SheetContent SheetNow(const CorvanDlg& dlg) {
     const SettingsImage shown = dlg.ShownImage();
-    return {shown, dlg.m_hasFilePath ? QFileInfo(dlg.m_filePath).fileName() : QString(), QDateTime::currentDateTime(),
-            dlg.m_hasFilePath && dlg.m_doc.BehindFile()};
+    const QString file = dlg.FilePath();
+    return {shown, file.isEmpty() ? QString() : QFileInfo(file).fileName(),
+            QDateTime::currentDateTime(), !file.isEmpty() && dlg.m_doc.BehindFile()};
 }
 
 // The text file: UTF-8 with a byte-order mark, lines ending in CR LF. Without
@@ -61,8 +62,9 @@ std::optional<QByteArray> SheetPdf(const SheetContent& content) {
 // Where the dialog opens: beside the settings file shown, else in Documents,
 // else home (never the working folder: the program's own, started from a menu).
 QString SheetFolder(const CorvanDlg& dlg) {
-    if (dlg.m_hasFilePath && QFileInfo(QFileInfo(dlg.m_filePath).absolutePath()).isDir()) {
-        return QFileInfo(dlg.m_filePath).absolutePath();
+    if (const QString file = dlg.FilePath();
+        !file.isEmpty() && QFileInfo(QFileInfo(file).absolutePath()).isDir()) {
+        return QFileInfo(file).absolutePath();
     }
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (!documents.isEmpty() && QFileInfo(documents).isDir()) return documents;
@@ -119,8 +121,8 @@ void CorvanDlg::OnPrint() {
 
 void CorvanDlg::OnExportSheet() {
     const Prompter::FileDialog dialog{
-        SuggestedFileName(m_hasFilePath ? m_filePath : QString(), m_doc.Image().deviceId(),
-                          QDate::currentDate(), QStringLiteral("pdf")),
+        SuggestedFileName(FilePath(), m_doc.Image().deviceId(), QDate::currentDate(),
+                          QStringLiteral("pdf")),
         // No extension added by the dialog: some add the chosen type's to a
         // name that has another ("raptor.txt.pdf"); the program decides.
         QString(),
@@ -140,7 +142,8 @@ void CorvanDlg::OnExportSheet() {
         ShowText(LoadString(IDS_NAME_NOT_ON_WINDOWS).arg(target.fileName), Prompter::Icon::Error);
         return;
     }
-    if (m_hasFilePath && (SameFile(choice.path, m_filePath) || SameFile(target.path, m_filePath))) {
+    if (const QString file = FilePath();
+        !file.isEmpty() && (SameFile(choice.path, file) || SameFile(target.path, file))) {
         ShowText(LoadString(IDS_SHEET_NOT_OVER_OPEN_FILE).arg(choice.fileName), Prompter::Icon::Error);
         return;
     }

@@ -1,11 +1,12 @@
 #include "platform/Prompter.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFileDialog>
-#include <QScopeGuard>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QUrl>
 
 #include "res/Strings.h"
@@ -22,6 +23,34 @@ public:
         box.setText(text);
         if (!details.isEmpty()) box.setDetailedText(details);
         box.setIcon(ToQt(icon));
+        return Run(box, buttons);
+    }
+
+    Answer MessageBoxWithCheck(QWidget* owner, const QString& text, Icon icon, Buttons buttons,
+                               const QString& check, bool& checked) override {
+        QMessageBox box(owner);
+        box.setWindowTitle(QApplication::applicationName());
+        box.setText(text);
+        box.setIcon(ToQt(icon));
+        // The box owns the check box and deletes it.
+        auto* checkBox = new QCheckBox(check);
+        checkBox->setChecked(checked);
+        box.setCheckBox(checkBox);
+        const Answer answer = Run(box, buttons);
+        checked = checkBox->isChecked();
+        return answer;
+    }
+
+    FileChoice OpenFile(QWidget* owner, const FileDialog& dialog) override {
+        return Run(owner, dialog, QFileDialog::AcceptOpen);
+    }
+
+    FileChoice SaveFile(QWidget* owner, const FileDialog& dialog) override {
+        return Run(owner, dialog, QFileDialog::AcceptSave);
+    }
+
+private:
+    static Answer Run(QMessageBox& box, Buttons buttons) {
         QMessageBox::StandardButton defaultButton = QMessageBox::Ok;
         QMessageBox::StandardButtons standard = QMessageBox::Ok;
         switch (buttons) {
@@ -69,6 +98,15 @@ public:
                 if (box.clickedButton() == discard) return Answer::Discard;
                 return Answer::Cancel;
             }
+            case Buttons::WriteCancel: {
+                QPushButton* write =
+                    box.addButton(LoadString(IDS_BUTTON_WRITE), QMessageBox::AcceptRole);
+                QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+                box.setDefaultButton(cancel);
+                box.setEscapeButton(cancel);
+                box.exec();
+                return box.clickedButton() == write ? Answer::Write : Answer::Cancel;
+            }
         }
         box.setStandardButtons(standard);
         box.setDefaultButton(defaultButton);
@@ -84,15 +122,6 @@ public:
         return buttons == Buttons::YesNo ? Answer::No : Answer::Ok;
     }
 
-    FileChoice OpenFile(QWidget* owner, const FileDialog& dialog) override {
-        return Run(owner, dialog, QFileDialog::AcceptOpen);
-    }
-
-    FileChoice SaveFile(QWidget* owner, const FileDialog& dialog) override {
-        return Run(owner, dialog, QFileDialog::AcceptSave);
-    }
-
-private:
     static QMessageBox::Icon ToQt(Icon icon) {
         switch (icon) {
             case Icon::Information: return QMessageBox::Information;

@@ -16,8 +16,19 @@ public:
     // Yes, No and Cancel with Cancel the default, for a question whose Yes
     // must not be reached by Enter alone.
     // The Keep kinds ask before edits kept nowhere are lost: what keeps them
-    // (Save, Write or both), Discard, and Cancel the default.
-    enum class Buttons { Ok, YesNo, CancelYesNo, SaveDiscardCancel, RetryContinueExit, KeepSave, KeepWrite, KeepSaveWrite };
+    // (Save, Write or both), Discard, and Cancel the default. WriteCancel
+    // asks before a write: Write, and Cancel the default.
+    enum class Buttons {
+        Ok,
+        YesNo,
+        CancelYesNo,
+        SaveDiscardCancel,
+        RetryContinueExit,
+        KeepSave,
+        KeepWrite,
+        KeepSaveWrite,
+        WriteCancel
+    };
     enum class Answer { Ok, Yes, No, Cancel, Save, Discard, Retry, Continue, Exit, Write };
 
     struct FileChoice {
@@ -43,6 +54,10 @@ public:
     // `details`, when not empty, goes into the box's "show details" area.
     virtual Answer MessageBox(QWidget* owner, const QString& text, Icon icon, Buttons buttons,
                               const QString& details) = 0;
+    // The same with a check box of `check` below the text: `checked` is its
+    // state when the box opens and when it closes.
+    virtual Answer MessageBoxWithCheck(QWidget* owner, const QString& text, Icon icon,
+                                       Buttons buttons, const QString& check, bool& checked) = 0;
     virtual FileChoice OpenFile(QWidget* owner, const FileDialog& dialog) = 0;
     virtual FileChoice SaveFile(QWidget* owner, const FileDialog& dialog) = 0;
 };

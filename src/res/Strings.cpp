@@ -338,6 +338,9 @@ QString LoadString(int id) {
          QT_TRANSLATE_NOOP("Strings", "ZDA-4でないときは、そのデバイスを外してからZDA-4を接続してください。")},
         // Connection > Adapter while its serial ports are still being looked at.
         {IDS_ADAPTER_SEARCHING, QT_TRANSLATE_NOOP("Strings", "(シリアルポートを探しています…)")},
+        // Before a write: what it will change on the governor.
+        {IDS_WRITE_CHANGES, QT_TRANSLATE_NOOP("Strings", "TMV-35 (ID %1) の次の設定を書き換えます:")},
+        {IDS_WRITE_CHANGES_SKIP, QT_TRANSLATE_NOOP("Strings", "Tavrinを閉じるまで確認しない")},
     };
     const auto it = table.find(id);
     return it == table.end() ? QString() : QCoreApplication::translate("Strings", it->second);

@@ -290,6 +290,9 @@
 #define IDS_UNOWNED_LINE 4700
 #define IDS_TITLE_UNCONFIRMED 4701
 #define IDS_UNSHOWABLE_MARK 4702
+// Before a write: what it will change.
+#define IDS_WRITE_CHANGES 4750
+#define IDS_WRITE_CHANGES_SKIP 4751
 // The host and the line: short writes, the adapter search, the command
 // line's output, the connection check.
 #define IDS_DIAG_WRITE_TIMED_OUT 4600

@@ -106,6 +106,8 @@ protected:
     CorvanDlg& NewWindow() {
         dlg_ = std::make_unique<CorvanDlg>();
         if (Serial()) dlg_->m_port = link_;
+        // The list of changes before a write has tests of its own.
+        dlg_->m_listWrites = false;
         return *dlg_;
     }
 

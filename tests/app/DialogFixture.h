@@ -95,6 +95,9 @@ protected:
         prompter_.shown.clear();
         govsim_reset();
         dlg_ = std::make_unique<CorvanDlg>();
+        // The list of changes before a write is a question of its own, tested
+        // where a suite turns it back on; elsewhere the user has ticked it away.
+        dlg_->m_listWrites = false;
         if (Serial()) dlg_->m_port = QString::fromStdString(OpenSimulatedPort());
         dlg_->OnInitDialog();
         ASSERT_TRUE(prompter_.shown.empty()) << "start-up showed a message";

@@ -198,7 +198,7 @@ TEST_F(StartFileWindow, FileIsShownAndRemembered) {
         EXPECT_TRUE(prompter_.shown.empty());
         EXPECT_EQ(dlg.m_doc.Image().rpm1(), 2356);
         EXPECT_EQ(dlg.Item<QLineEdit>(IDC_RPM1_EDIT)->text(), "2356");
-        EXPECT_EQ(dlg.m_filePath, path);
+        EXPECT_EQ(dlg.FilePath(), path);
         EXPECT_TRUE(dlg.isVisible());
     });
 }
@@ -220,7 +220,7 @@ TEST_F(StartFileWindow, RelativeNameIsSavedWhereItWasAfterAChangeOfFolder) {
     ASSERT_TRUE(QDir::setCurrent(elsewhere.path()));
 
     RunWith(parsed.startFile, [&](CorvanDlg& dlg) {
-        EXPECT_EQ(dlg.m_filePath, folder_.filePath("start.edt"));
+        EXPECT_EQ(dlg.FilePath(), folder_.filePath("start.edt"));
         ASSERT_TRUE(QFile::remove(folder_.filePath("start.edt")));
         dlg.OnFileSave();
     });
@@ -234,7 +234,7 @@ TEST_F(StartFileWindow, UnreadableFileGives108AndTheWindowStays) {
     RunWith(folder_.filePath("missing.edt"), [&](CorvanDlg& dlg) {
         ASSERT_EQ(prompter_.shown.size(), 1u);
         EXPECT_EQ(prompter_.shown[0].text, LoadString(IDS_FILE_READ_ERROR));
-        EXPECT_FALSE(dlg.m_hasFilePath);
+        EXPECT_TRUE(dlg.FilePath().isEmpty());
         EXPECT_TRUE(dlg.isVisible());
     });
 }

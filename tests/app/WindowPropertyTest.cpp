@@ -105,6 +105,8 @@ std::vector<Prompter::Answer> Offered(Prompter::Buttons buttons) {
             return {A::Write, A::Discard, A::Cancel};
         case Prompter::Buttons::KeepSaveWrite:
             return {A::Save, A::Write, A::Discard, A::Cancel};
+        case Prompter::Buttons::WriteCancel:
+            return {A::Write, A::Cancel};
     }
     return {A::Ok};
 }
@@ -382,7 +384,9 @@ protected:
         RC_LOG() << action << std::endl;
         const SettingsImage before = work();
         const bool unkeptBefore = dlg().m_doc.Unkept();
-        const QString fileBefore = dlg().m_hasFilePath ? QFileInfo(dlg().m_filePath).absoluteFilePath() : QString();
+        const QString fileBefore = !dlg().FilePath().isEmpty()
+                                       ? QFileInfo(dlg().FilePath()).absoluteFilePath()
+                                       : QString();
         const SettingsImage governorBefore = Governor();
         const std::optional<std::uint16_t> readIdBefore =
             dlg().m_doc.Governor() ? std::optional<std::uint16_t>(dlg().m_doc.Governor()->id)
@@ -436,7 +440,9 @@ protected:
             }
             // The current file, or the one current before the action (saved
             // before another replaced it).
-            const QString now = dlg().m_hasFilePath ? QFileInfo(dlg().m_filePath).absoluteFilePath() : QString();
+            const QString now = !dlg().FilePath().isEmpty()
+                                    ? QFileInfo(dlg().FilePath()).absoluteFilePath()
+                                    : QString();
             RC_ASSERT(path == now || path == fileBefore);
             RC_ASSERT(action.kind == kSave || action.kind == kSaveAs ||
                       chose(Prompter::Answer::Save));
@@ -492,10 +498,10 @@ protected:
         }
         // The modified mark: set exactly when the settings differ from their file.
         RC_ASSERT(dlg().isWindowModified() == doc.Modified());
-        if (dlg().m_hasFilePath && doc.File() && !doc.File()->backup &&
+        if (!dlg().FilePath().isEmpty() && doc.File() && !doc.File()->backup &&
             QFileInfo(QString::fromStdU16String(doc.File()->path.u16string())) ==
-                QFileInfo(dlg().m_filePath)) {
-            QFile file(dlg().m_filePath);
+                QFileInfo(dlg().FilePath())) {
+            QFile file(dlg().FilePath());
             RC_ASSERT(file.open(QIODevice::ReadOnly));
             const QByteArray bytes = file.readAll();
             SettingsImage disk = work();

@@ -181,7 +181,7 @@ TEST_F(Compare, MarksExactlyTheDifferingSettingsFiltersAndCopiesThem) {
         ASSERT_TRUE(shown);
         EXPECT_TRUE(prompter_.shown.empty());
         EXPECT_EQ(work(), before) << "the window's settings stay";
-        EXPECT_FALSE(dlg().m_hasFilePath) << "the file is not opened";
+        EXPECT_TRUE(dlg().FilePath().isEmpty()) << "the file is not opened";
     }
 }
 

@@ -73,8 +73,10 @@ TEST_F(OneTruth, WriteAfterALostLinkConfirmsTheGovernorFirst) {
              Replace(other);
          },
          false, LoadString(IDS_GOVERNOR_REPLACED).arg(0x4321).arg(0x1234)},
+        // One box for both: why none answered, and that nothing was written.
         {"none answers", [] { govsim_set_fault(GOVSIM_FAULT_GOVERNOR_ABSENT, 1); }, false,
-         LoadString(IDS_GOVERNOR_UNCONFIRMED).arg(0x1234)},
+         LoadString(IDS_READ_ERROR) + QLatin1Char('\n') +
+             LoadString(IDS_GOVERNOR_UNCONFIRMED).arg(0x1234)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -87,7 +89,7 @@ TEST_F(OneTruth, WriteAfterALostLinkConfirmsTheGovernorFirst) {
         const SettingsImage before = Governor();
         govsim_clear_log();
         Click(IDC_WRITE);
-        ASSERT_FALSE(prompter_.shown.empty());
+        ASSERT_EQ(prompter_.shown.size(), 1u);
         EXPECT_EQ(prompter_.shown.back().text, c.message);
         EXPECT_EQ(Governor().rpm1(), c.written ? 2600 : before.rpm1());
         EXPECT_EQ(Button(IDC_WRITE)->isEnabled(), c.written) << "Write waits for a Read";
@@ -260,7 +262,7 @@ TEST_F(OneTruth, ACopyOfTheGovernorNeverBecomesTheCurrentFile) {
         OpenWindow();
         opens[i]();
         EXPECT_EQ(work().rpm1(), 3100);
-        EXPECT_FALSE(dlg().m_hasFilePath);
+        EXPECT_TRUE(dlg().FilePath().isEmpty());
         EXPECT_FALSE(dlg().isWindowModified());
         Move(IDC_RPM1_SLIDER, 3200);
         prompter_.files.clear();  // Save's dialog cancelled

@@ -290,6 +290,58 @@ TEST_P(ReadWrite, SettingsKeptInAFileGoBackToTheGovernor) {
     for (std::size_t b = 6; b <= 83; ++b) EXPECT_EQ(memory[b], original[b]) << "byte " << b;
 }
 
+// Before a write with changes the window lists them (Cancel the default);
+// ticked away, the list stays away until the program ends.
+TEST_P(ReadWrite, WriteNamesWhatItWillChange) {
+    dlg().m_listWrites = true;
+    ReadOk();
+    Move(IDC_RPM1_SLIDER, 2500);
+    prompter_.answers = {Prompter::Answer::Cancel};
+    Key(Qt::Key_W, Qt::ControlModifier);
+    ASSERT_EQ(prompter_.shown.size(), 1u);
+    EXPECT_EQ(prompter_.shown[0].buttons, Prompter::Buttons::WriteCancel);
+    const QString list = prompter_.shown[0].text;
+    EXPECT_TRUE(list.contains(QStringLiteral("2000")) && list.contains(QStringLiteral("2500")))
+        << list.toStdString();
+    EXPECT_EQ(SimMemory()[32] | (SimMemory()[33] << 8), 2000) << "cancelled: nothing written";
+
+    prompter_.shown.clear();
+    prompter_.answers = {Prompter::Answer::Write};
+    prompter_.checks = {true};
+    Click(IDC_WRITE);
+    EXPECT_EQ(Messages(), (std::vector<int>{-1, IDS_WRITE_DONE}));
+    ASSERT_EQ(prompter_.shown.size(), 2u);
+    EXPECT_TRUE(list.endsWith(prompter_.shown[1].details))
+        << "the details name what the list named";
+    EXPECT_EQ(SimMemory()[32] | (SimMemory()[33] << 8), 2500);
+
+    Move(IDC_RPM1_SLIDER, 2600);
+    prompter_.shown.clear();
+    Click(IDC_WRITE);
+    EXPECT_EQ(Messages(), std::vector<int>{IDS_WRITE_DONE});
+    EXPECT_TRUE(prompter_.unexpectedQuestions.empty());
+}
+
+// Enter clicks the focused button: a close cancelled while Write holds the
+// focus must not leave the next Enter writing, even with the list ticked away.
+TEST_P(ReadWrite, ACancelledCloseLeavesNoEnterThatWrites) {
+    ReadOk();
+    Move(IDC_RPM1_SLIDER, 2500);
+    dlg().m_listWrites = false;
+    Button(IDC_WRITE)->setFocus();
+    ASSERT_EQ(dlg().focusWidget(), Button(IDC_WRITE));
+    prompter_.answers = {Prompter::Answer::Cancel, Prompter::Answer::Cancel};
+
+    Key(Qt::Key_Escape);
+    ASSERT_EQ(prompter_.shown.size(), 1u) << "the exit question";
+    Key(Qt::Key_Return);
+
+    EXPECT_EQ(SimMemory()[32] | (SimMemory()[33] << 8), 2000) << "nothing written";
+    EXPECT_NE(dlg().focusWidget(), Button(IDC_WRITE));
+    EXPECT_TRUE(dlg().isVisible());
+    EXPECT_TRUE(prompter_.unexpectedQuestions.empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Links, ReadWrite, TAVRIN_EACH_LINK, LinkName);
 
 }  // namespace

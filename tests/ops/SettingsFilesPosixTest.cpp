@@ -19,7 +19,7 @@ TEST_F(SettingsFiles, SaveAsAsksAlsoAboutAnEntryThatCannotBeRead) {
     Command(ID_FILE_SAVE_AS);
     ASSERT_EQ(prompter_.shown.size(), 1u);
     EXPECT_EQ(prompter_.shown[0].buttons, Prompter::Buttons::YesNo);
-    EXPECT_FALSE(dlg().m_hasFilePath);
+    EXPECT_TRUE(dlg().FilePath().isEmpty());
 }
 
 TEST_F(SettingsFiles, FailedSaveKeepsTheOldFileByteForByte) {

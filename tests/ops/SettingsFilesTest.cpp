@@ -51,9 +51,9 @@ TEST_F(SettingsFiles, OpenTakesBytesFourTo83AndAsksAboutAnotherSize) {
             }
             ASSERT_EQ(work()[i], expected) << "byte " << i;
         }
-        EXPECT_EQ(dlg().m_hasFilePath, c.opened);
+        EXPECT_EQ(!dlg().FilePath().isEmpty(), c.opened);
         if (c.opened) {
-            EXPECT_EQ(dlg().m_filePath, path);
+            EXPECT_EQ(dlg().FilePath(), path);
         }
         EXPECT_EQ(Text(IDC_RPM1_EDIT), QString::number(work().rpm1())) << "the controls show the document";
     }
@@ -100,7 +100,7 @@ TEST_F(SettingsFiles, OpenOfAMissingOrUnreadableFileChangesNothing) {
         EXPECT_EQ(prompter_.shown[0].text, LoadString(IDS_FILE_READ_ERROR));
         EXPECT_EQ(prompter_.shown[0].icon, Prompter::Icon::Error);
         EXPECT_EQ(work(), before);
-        EXPECT_FALSE(dlg().m_hasFilePath) << "never remembered, so Save cannot overwrite it";
+        EXPECT_TRUE(dlg().FilePath().isEmpty()) << "never remembered, so Save cannot overwrite it";
         EXPECT_EQ(Text(IDC_RPM1_EDIT), "2345");
     }
     Command(ID_FILE_SAVE);
@@ -116,7 +116,7 @@ TEST_F(SettingsFiles, SaveWithoutACurrentFileAsksForOneThenReusesIt) {
     Choose(path);
     Key(Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(ReadFile(path), Bytes(work())) << "all 85 bytes as they are";
-    EXPECT_EQ(dlg().m_filePath, path);
+    EXPECT_EQ(dlg().FilePath(), path);
     EXPECT_TRUE(prompter_.shown.empty());
 
     Move(IDC_RPM2_SLIDER, 1111);
@@ -144,7 +144,7 @@ TEST_F(SettingsFiles, SaveAsOffersARealNameAndRefusesOneWindowsReserves) {
         ASSERT_EQ(prompter_.Texts(), std::vector<QString>{LoadString(IDS_NAME_NOT_ON_WINDOWS).arg(QString::fromLatin1(name))});
         EXPECT_EQ(prompter_.shown[0].icon, Prompter::Icon::Error);
         EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), files);
-        EXPECT_FALSE(dlg().m_hasFilePath) << "the name is not taken";
+        EXPECT_TRUE(dlg().FilePath().isEmpty()) << "the name is not taken";
         EXPECT_TRUE(dlg().windowTitle().endsWith(QStringLiteral("[*]")) &&
                     !dlg().windowTitle().contains(QString::fromLatin1(name)));
     }
@@ -163,6 +163,7 @@ TEST_F(SettingsFiles, SaveAsOntoAnExistingFileAsks) {
     const QString existing = PathOf("existing.edt");
     WriteFile(existing, "keep me");
     MarkHeadAndTail();
+    const QString current = dlg().FilePath();
 
     prompter_.answers = {Prompter::Answer::No};
     Choose(existing);
@@ -172,13 +173,13 @@ TEST_F(SettingsFiles, SaveAsOntoAnExistingFileAsks) {
     EXPECT_EQ(prompter_.shown[0].icon, Prompter::Icon::Warning);
     EXPECT_EQ(prompter_.shown[0].buttons, Prompter::Buttons::YesNo);
     EXPECT_EQ(ReadFile(existing), "keep me");
-    EXPECT_EQ(dlg().m_filePath, old);
+    EXPECT_EQ(dlg().FilePath(), current) << "the name refused is not taken";
 
     prompter_.answers = {Prompter::Answer::Yes};
     Choose(existing);
     Command(ID_FILE_SAVE_AS);
     EXPECT_EQ(ReadFile(existing), Bytes(work()));
-    EXPECT_EQ(dlg().m_filePath, existing);
+    EXPECT_EQ(dlg().FilePath(), existing);
 }
 
 TEST_F(SettingsFiles, SaveWhereNothingCanBeCreatedReportsAndRemembers) {
@@ -188,7 +189,7 @@ TEST_F(SettingsFiles, SaveWhereNothingCanBeCreatedReportsAndRemembers) {
     ASSERT_EQ(prompter_.shown.size(), 1u);
     EXPECT_EQ(prompter_.shown[0].text, LoadString(IDS_FILE_WRITE_ERROR));
     EXPECT_EQ(prompter_.shown[0].icon, Prompter::Icon::Error);
-    EXPECT_EQ(dlg().m_filePath, path);
+    EXPECT_EQ(dlg().FilePath(), path);
 
     Command(ID_FILE_SAVE);
     EXPECT_EQ(prompter_.shown.size(), 2u) << "tried again without a dialog";

@@ -141,7 +141,7 @@ TEST_F(SettingsSheet, ExportNeverWritesOverASettingsFile) {
     Choose(open);
     prompter_.answers.push_back(Prompter::Answer::Discard);  // the new settings shown are kept nowhere
     Command(ID_FILE_OPEN);
-    ASSERT_TRUE(dlg().m_hasFilePath);
+    ASSERT_FALSE(dlg().FilePath().isEmpty());
     WriteFile(PathOf("other.edt"), Bytes(Defaults()));
     struct Refusal {
         QString chosen;
@@ -225,9 +225,14 @@ TEST_F(SettingsSheet, TextExportHoldsEverySettingAsTheWindowShowsIt) {
         UseLanguage(language);
         for (const QString& file : {QString(), PathOf("heli 600.edt")}) {
             SCOPED_TRACE(file.toStdString());
-            dlg().m_filePath = file;
-            dlg().m_hasFilePath = !file.isEmpty();
-            if (!file.isEmpty()) dlg().m_doc.SavedFile(file.toStdU16String());  // as saved there
+            if (file.isEmpty()) {
+                // The same settings from no file.
+                model::SettingsDocument unfiled;
+                unfiled.Replace(dlg().m_doc.Image());
+                dlg().m_doc = unfiled;
+            } else {
+                dlg().m_doc.SavedFile(file.toStdU16String());  // as saved there
+            }
             const QString path = PathOf("sheet.txt");
             QFile::remove(path);
             Export(path);

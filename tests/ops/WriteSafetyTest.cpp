@@ -301,7 +301,7 @@ TEST_F(WriteSafety, BackupMenuOpensACopyNotAFileToOverwrite) {
     EXPECT_EQ(prompter_.fileDialogs.back().filter, "TMV-35 ファイル (*.edt)");
     EXPECT_TRUE(work().SameSettings(asRead));
     EXPECT_EQ(Text(IDC_RPM1_EDIT), "2000");
-    EXPECT_FALSE(dlg().m_hasFilePath);
+    EXPECT_TRUE(dlg().FilePath().isEmpty());
     EXPECT_TRUE(dlg().windowTitle().contains(QFileInfo(copy).fileName())) << "the copy by its own name";
 
     // Ctrl+S: a name is asked for, in the user's folder; cancelled, nothing is written.

@@ -16,6 +16,7 @@ public:
         Icon icon;
         Buttons buttons;
         QString details;
+        QString check = {};  // the check box's text; empty: none
     };
 
     ScriptedPrompter() { previous_ = SetPrompter(this); }
@@ -36,6 +37,19 @@ public:
         return a;
     }
 
+    // Answered from `answers`; the check box is set from `checks` when it
+    // holds one, else left as it was.
+    Answer MessageBoxWithCheck(QWidget* owner, const QString& text, Icon icon, Buttons buttons,
+                               const QString& check, bool& checked) override {
+        const Answer a = MessageBox(owner, text, icon, buttons, QString());
+        shown.back().check = check;
+        if (!checks.empty()) {
+            checked = checks.front();
+            checks.pop_front();
+        }
+        return a;
+    }
+
     FileChoice OpenFile(QWidget*, const FileDialog& dialog) override { return NextFile(dialog); }
     FileChoice SaveFile(QWidget*, const FileDialog& dialog) override { return NextFile(dialog); }
 
@@ -47,6 +61,7 @@ public:
 
     std::vector<Shown> shown;
     std::deque<Answer> answers;           // for Yes/No questions, in order
+    std::deque<bool> checks;              // what the user leaves in check boxes, in order
     std::deque<FileChoice> files;         // for file dialogs, in order
     std::vector<FileDialog> fileDialogs;  // how each file dialog was set up
     std::vector<QString> unexpectedQuestions;
