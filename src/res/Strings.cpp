@@ -321,6 +321,23 @@ QString LoadString(int id) {
         {IDS_GOVERNOR_UNCONFIRMED,
          QT_TRANSLATE_NOOP("Strings", "接続し直したZDA-4の先に、読み込んだTMV-35 (ID %1) が見つかりません。何も書き込んでいません。先に「読み込み」を押してください。")},
         {IDS_TITLE_NEW, QT_TRANSLATE_NOOP("Strings", "新規")},
+        // Edit > Undo and Redo, named for the step they take back or do again.
+        {IDS_UNDO, QT_TRANSLATE_NOOP("Strings", "元に戻す(&U)")},
+        {IDS_UNDO_NAMED, QT_TRANSLATE_NOOP("Strings", "元に戻す(&U): %1")},
+        {IDS_REDO, QT_TRANSLATE_NOOP("Strings", "やり直し(&R)")},
+        {IDS_REDO_NAMED, QT_TRANSLATE_NOOP("Strings", "やり直し(&R): %1")},
+        {IDS_STEP_INITIALIZE, QT_TRANSLATE_NOOP("Strings", "初期化")},
+        {IDS_STEP_CAPTURE, QT_TRANSLATE_NOOP("Strings", "リミットポイントの設定")},
+        {IDS_STEP_REPLACE, QT_TRANSLATE_NOOP("Strings", "設定の置き換え")},
+        {IDS_STEP_READ, QT_TRANSLATE_NOOP("Strings", "読み込み")},
+        {IDS_STEP_OPEN, QT_TRANSLATE_NOOP("Strings", "ファイルを開く")},
+        {IDS_STEP_TAKE, QT_TRANSLATE_NOOP("Strings", "設定の取り込み")},
+        // Compare and Changes: taking chosen settings into the window.
+        {IDS_TAKE_CHOSEN, QT_TRANSLATE_NOOP("Strings", "選んだ設定をウィンドウに取り込む(&T)")},
+        {IDS_TAKE_ALL, QT_TRANSLATE_NOOP("Strings", "すべて取り込む(&A)")},
+        {IDS_TAKE_NOTE,
+         QT_TRANSLATE_NOOP("Strings", "「%1」の値を取り込む設定を選んでください。SV1~SV4のチャンネル、制御レスポンスとガバナーゲイン、2つのリミットポイントは、それぞれまとめて取り込まれます。どの設定にも属さないバイトは「すべて取り込む」でだけ取り込まれます。取り込みは「元に戻す」で戻せます。")},
+        {IDS_TAKE_GROUPED, QT_TRANSLATE_NOOP("Strings", "%1 はまとめて取り込まれます。")},
     };
     const auto it = table.find(id);
     return it == table.end() ? QString() : QCoreApplication::translate("Strings", it->second);
