@@ -1337,5 +1337,9 @@ Then start Tavrin again.</translation>
         <source>%1 はまとめて取り込まれます。</source>
         <translation>%1 are taken together.</translation>
     </message>
+    <message>
+        <source>%1 はバックアップのフォルダーにあります。バックアップは上書きできません。別の場所を選んでください。</source>
+        <translation>%1 is in the backups folder. Backups cannot be saved over. Choose another place.</translation>
+    </message>
 </context>
 </TS>

@@ -148,6 +148,11 @@ bool CorvanDlg::OnFileSaveAs() {
         ShowText(LoadString(IDS_NAME_NOT_ON_WINDOWS).arg(choice.fileName), Prompter::Icon::Error);
         return false;
     }
+    // The copies of the governor's earlier states are never saved over.
+    if (InBackupFolder(choice.path)) {
+        ShowText(LoadString(IDS_SAVE_NOT_IN_BACKUPS).arg(choice.fileName), Prompter::Icon::Error);
+        return false;
+    }
     // Anything already there is asked about, readable or not.
     if (platform::PathExists(NativePath(choice.path))) {
         const QString question =

@@ -338,6 +338,8 @@ QString LoadString(int id) {
         {IDS_TAKE_NOTE,
          QT_TRANSLATE_NOOP("Strings", "「%1」の値を取り込む設定を選んでください。SV1~SV4のチャンネル、制御レスポンスとガバナーゲイン、2つのリミットポイントは、それぞれまとめて取り込まれます。どの設定にも属さないバイトは「すべて取り込む」でだけ取り込まれます。取り込みは「元に戻す」で戻せます。")},
         {IDS_TAKE_GROUPED, QT_TRANSLATE_NOOP("Strings", "%1 はまとめて取り込まれます。")},
+        {IDS_SAVE_NOT_IN_BACKUPS,
+         QT_TRANSLATE_NOOP("Strings", "%1 はバックアップのフォルダーにあります。バックアップは上書きできません。別の場所を選んでください。")},
     };
     const auto it = table.find(id);
     return it == table.end() ? QString() : QCoreApplication::translate("Strings", it->second);

@@ -3,7 +3,11 @@
 // modified mark says whether it differs from its file, the governor changes
 // only by a write the user asked for and then holds what the window showed,
 // no file changes but the one saved to (never a copy of the governor), and no
-// edit kept nowhere is replaced without the user choosing Discard.
+// edit kept nowhere is replaced without the user choosing Discard. Undo and
+// Redo follow a model of the steps (each change one step, a new one dropping
+// the redo), Take brings exactly the chosen settings with those that belong
+// with them; none of the three writes to the governor or a file, and undoing
+// every step at the end returns the window to where the sequence started.
 // TAVRIN_WINDOW_RUNS sets how many sequences (scripts/fuzz runs more).
 #include <gtest/gtest.h>
 #include <rapidcheck.h>
@@ -20,6 +24,11 @@
 #include <optional>
 #include <ostream>
 
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+
+#include "app/CompareDlg.h"
 #include "app/DialogFixture.h"
 #include "app/Language.h"
 #include "settings/SettingRows.h"
@@ -47,6 +56,9 @@ enum Kind {
     kUnplug,
     kAnotherGovernor,
     kClose,
+    kUndo,
+    kRedo,
+    kTake,
     kKinds
 };
 const char* const kKindNames[] = {"drag",
@@ -67,7 +79,10 @@ const char* const kKindNames[] = {"drag",
                                   "language",
                                   "unplug",
                                   "another governor",
-                                  "close"};
+                                  "close",
+                                  "undo",
+                                  "redo",
+                                  "take"};
 
 struct Action {
     Action() = default;
@@ -167,9 +182,80 @@ protected:
         QDir(CorvanDlg::BackupFolder()).removeRecursively();
         folder_ = std::make_unique<QTemporaryDir>();
         MakeFiles();
+        undo_.clear();
+        redo_.clear();
+        const SettingsImage start = work();
         for (const Action& action : actions)
             Step(action);
+        // Every step undone: where the sequence started.
+        for (std::size_t n = 0; n <= undo_.size() && dlg().MenuCommand(ID_EDIT_UNDO)->isEnabled();
+             ++n)
+            Key(Qt::Key_Z, Qt::ControlModifier);
+        RC_ASSERT(!dlg().MenuCommand(ID_EDIT_UNDO)->isEnabled());
+        RC_ASSERT(work() == start);
         ApplyLanguage(Language::Japanese);
+    }
+
+    // Compare of a file, or Changes: the rows chosen by `action.b`'s bits are
+    // checked and taken, or all, or none (the dialog closed). The settings
+    // the window should then hold.
+    SettingsImage Take(const Action& action, const SettingsImage& before) {
+        SettingsImage source = before;
+        const bool changes = action.a % 3 == 2;
+        if (changes) {
+            if (!dlg().m_doc.Governor())
+                return before;  // Changes is off before a read
+            source = dlg().m_doc.Governor()->image;
+        } else {
+            const char* name = action.a % 3 == 0 ? "good.edt" : "odd.edt";
+            QFile file(Path(name));
+            RC_ASSERT(file.open(QIODevice::ReadOnly));
+            const QByteArray bytes = file.readAll();
+            std::array<std::uint8_t, SettingsImage::kSize> raw{};
+            std::copy_n(bytes.constData(), SettingsImage::kSize, raw.begin());
+            source.ReplaceBlockFrom(raw);
+            Choose(Path(name));
+        }
+        SettingsImage expected = before;
+        bool shown = false;
+        QTimer::singleShot(0, &dlg(), [&] {
+            auto* compare = qobject_cast<CompareDlg*>(QApplication::activeModalWidget());
+            if (compare == nullptr)
+                return;
+            shown = true;
+            const int how = action.b % 5;
+            if (how == 0 && compare->TakeAllButton()->isEnabled()) {
+                for (std::size_t i = SettingsImage::kSettingsFirst;
+                     i <= SettingsImage::kSettingsLast; ++i)
+                    expected[i] = source[i];
+                compare->TakeAllButton()->click();
+                return;
+            }
+            int bit = 0;
+            for (const model::SettingRange& range : model::SettingRanges()) {
+                const int row = compare->RowOf(range.setting);
+                if (row < 0 || !(compare->Table()->item(row, 0)->flags() & Qt::ItemIsUserCheckable))
+                    continue;
+                if (((action.b / 5) >> (bit++ % 16)) & 1)
+                    compare->SetChosen(range.setting, true);
+            }
+            if (how == 1 || !compare->TakeChosenButton()->isEnabled()) {
+                compare->reject();
+                return;
+            }
+            for (model::Setting chosen : compare->Chosen()) {
+                for (model::Setting s : model::TakenWith(chosen))
+                    model::SetValue(expected, s, model::ValueOf(source, s));
+            }
+            compare->TakeChosenButton()->click();
+        });
+        dlg().MenuCommand(changes ? ID_CONNECT_CHANGES : ID_FILE_COMPARE)->trigger();
+        QCoreApplication::processEvents();
+        RC_ASSERT(shown);
+        // The window active again, as the window system makes it, for the keys.
+        dlg().activateWindow();
+        RC_ASSERT(QTest::qWaitForWindowActive(&dlg()));
+        return expected;
     }
 
     QString Path(const char* name) const { return folder_->filePath(QString::fromLatin1(name)); }
@@ -351,6 +437,17 @@ protected:
             case kClose:
                 closed_ = dlg().CheckUnwrittenData();
                 break;
+            case kUndo:
+                Key(Qt::Key_Z, Qt::ControlModifier);
+                break;
+            case kRedo:
+                Key(action.a % 2 == 0 ? Qt::Key_Y : Qt::Key_Z,
+                    action.a % 2 == 0 ? Qt::ControlModifier
+                                      : Qt::ControlModifier | Qt::ShiftModifier);
+                break;
+            case kTake:
+                taken_ = Take(action, work());
+                break;
         }
     }
 
@@ -383,7 +480,8 @@ protected:
         RC_LOG() << action << std::endl;
         const SettingsImage before = work();
         const bool unkeptBefore = dlg().m_doc.Unkept();
-        const QString fileBefore = dlg().m_hasFilePath ? QFileInfo(dlg().m_filePath).absoluteFilePath() : QString();
+        const QString fileBefore =
+            dlg().m_hasFilePath ? QFileInfo(dlg().m_filePath).absoluteFilePath() : QString();
         const SettingsImage governorBefore = Governor();
         const std::optional<std::uint16_t> readIdBefore =
             dlg().m_doc.Governor() ? std::optional<std::uint16_t>(dlg().m_doc.Governor()->id)
@@ -398,6 +496,31 @@ protected:
 
         Do(action);
         QCoreApplication::processEvents();
+
+        // The steps: undo and redo move between them; any other change is a
+        // new step and drops the redo.
+        if (action.kind == kUndo || action.kind == kRedo) {
+            auto& from = action.kind == kUndo ? undo_ : redo_;
+            auto& to = action.kind == kUndo ? redo_ : undo_;
+            if (from.empty()) {
+                RC_ASSERT(work() == before);
+            } else {
+                RC_ASSERT(work() == from.back());
+                from.pop_back();
+                to.push_back(before);
+            }
+        } else if (work() != before) {
+            undo_.push_back(before);
+            redo_.clear();
+        }
+        if (action.kind == kTake)
+            RC_ASSERT(work() == taken_);
+        // None of them writes anywhere or asks anything.
+        if (action.kind == kUndo || action.kind == kRedo || action.kind == kTake) {
+            RC_ASSERT(Governor() == governorBefore);
+            RC_ASSERT(Snapshot() == filesBefore);
+            RC_ASSERT(prompter_.shown.empty());
+        }
 
         // An edit of one control changes that setting's bytes and nothing else.
         if (const std::vector<model::Setting> own = OwnSettings(action); !own.empty()) {
@@ -437,7 +560,8 @@ protected:
             }
             // The current file, or the one current before the action (saved
             // before another replaced it).
-            const QString now = dlg().m_hasFilePath ? QFileInfo(dlg().m_filePath).absoluteFilePath() : QString();
+            const QString now =
+                dlg().m_hasFilePath ? QFileInfo(dlg().m_filePath).absoluteFilePath() : QString();
             RC_ASSERT(path == now || path == fileBefore);
             RC_ASSERT(action.kind == kSave || action.kind == kSaveAs ||
                       chose(Prompter::Answer::Save));
@@ -510,6 +634,9 @@ protected:
     ChoosingPrompter prompter_;
     std::unique_ptr<QTemporaryDir> folder_;
     bool closed_ = false;
+    std::vector<SettingsImage> undo_;  // the settings each undo returns to, the next last
+    std::vector<SettingsImage> redo_;
+    SettingsImage taken_;
 };
 
 // Any number in [from, to), whatever the size of the case (only the

@@ -424,6 +424,11 @@ TEST_F(Compare, EnglishWindowComparesInEnglish) {
         for (std::size_t r = 0; r < rows.size(); ++r) {
             EXPECT_EQ(compare.Table()->item(static_cast<int>(r), 2)->text(), rows[r].label);
         }
+        // The gain chosen to take: the response its preset sets comes with it.
+        compare.SetChosen(model::Setting::GovernorGain, true);
+        EXPECT_EQ(compare.Chosen(),
+                  (std::vector<model::Setting>{model::Setting::GovernorGain, model::Setting::ControlResponse}));
+        EXPECT_EQ(compare.TakeChosenButton()->text(), QStringLiteral("&Take Chosen into the Window"));
         QDir().mkpath(QStringLiteral(TAVRIN_SCREENSHOT_DIR));
         const QString shot = QDir(QStringLiteral(TAVRIN_SCREENSHOT_DIR)).filePath(QStringLiteral("compare-en.png"));
         EXPECT_TRUE(compare.grab().save(shot)) << shot.toStdString();
