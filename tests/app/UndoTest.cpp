@@ -149,4 +149,30 @@ TEST_F(Undo, UndoingAReadChangesOnlyTheWindow) {
     EXPECT_TRUE(prompter_.shown.empty());
 }
 
+// During limit input the capture owns the limit points: Undo and Redo are
+// off, keys included; the points it stores are one step.
+TEST_F(Undo, LimitInputDisablesUndoAndItsPointsAreOneStep) {
+    Click(IDC_READ);
+    prompter_.shown.clear();
+    Drag({70});
+    const SettingsImage beforeCapture = work();
+    Click(IDC_LIMIT_INPUT);
+    ASSERT_TRUE(dlg().m_limitInput);
+    EXPECT_FALSE(UndoCommand()->isEnabled());
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Gain(), 70);
+    Move(IDC_SERVO_SLIDER, 1800);
+    Click(IDC_LIMIT_SET);
+    Move(IDC_SERVO_SLIDER, 200);
+    Click(IDC_LIMIT_SET);
+    ASSERT_FALSE(dlg().m_limitInput);
+    ASSERT_NE(work(), beforeCapture);
+    EXPECT_TRUE(UndoCommand()->isEnabled());
+    EXPECT_EQ(UndoCommand()->text(), LoadString(IDS_UNDO_NAMED).arg(LoadString(IDS_STEP_CAPTURE)));
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(work(), beforeCapture);
+    EXPECT_EQ(Text(IDC_LIMIT_HIGH_DISPLAY),
+              QString::number(CorvanDlg::ServoRawToDisplay(beforeCapture.servoLimitHigh())));
+}
+
 }  // namespace
