@@ -14,6 +14,7 @@
 #include <rapidcheck/gtest.h>
 
 #include <QAction>
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -59,6 +60,7 @@ enum Kind {
     kUndo,
     kRedo,
     kTake,
+    kExportSheet,
     kKinds
 };
 const char* const kKindNames[] = {"drag",
@@ -82,7 +84,8 @@ const char* const kKindNames[] = {"drag",
                                   "close",
                                   "undo",
                                   "redo",
-                                  "take"};
+                                  "take",
+                                  "export sheet"};
 
 struct Action {
     Action() = default;
@@ -259,6 +262,8 @@ protected:
     }
 
     QString Path(const char* name) const { return folder_->filePath(QString::fromLatin1(name)); }
+    // Beside the files the invariants watch: a sheet is no settings file.
+    QString SheetPath() const { return sheets_.filePath(QStringLiteral("sheet.txt")); }
 
     static QByteArray Bytes(const SettingsImage& image) {
         return QByteArray(reinterpret_cast<const char*>(image.data()), SettingsImage::kSize);
@@ -448,6 +453,11 @@ protected:
             case kTake:
                 taken_ = Take(action, work());
                 break;
+            case kExportSheet:
+                QFile::remove(SheetPath());
+                prompter_.files.push_back({true, SheetPath(), QStringLiteral("sheet.txt")});
+                dlg().MenuCommand(ID_FILE_EXPORT_SHEET)->trigger();
+                break;
         }
     }
 
@@ -515,6 +525,19 @@ protected:
         }
         if (action.kind == kTake)
             RC_ASSERT(work() == taken_);
+        // The sheet says what the window holds, setting by setting.
+        if (action.kind == kExportSheet) {
+            QFile sheet(SheetPath());
+            RC_ASSERT(sheet.open(QIODevice::ReadOnly));
+            QString text = QString::fromUtf8(sheet.readAll());
+            text.remove(QChar(0xFEFF));
+            text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+            const QDateTime now = QDateTime::currentDateTime();
+            const QString expected = SheetText(work(), QString(), now);
+            const auto heading = SheetHeading(work(), QString(), now).size();
+            RC_ASSERT(text.split(QLatin1Char('\n')).mid(heading) ==
+                      expected.split(QLatin1Char('\n')).mid(heading));
+        }
         // None of them writes anywhere or asks anything.
         if (action.kind == kUndo || action.kind == kRedo || action.kind == kTake) {
             RC_ASSERT(Governor() == governorBefore);
@@ -634,6 +657,7 @@ protected:
     ChoosingPrompter prompter_;
     std::unique_ptr<QTemporaryDir> folder_;
     bool closed_ = false;
+    QTemporaryDir sheets_;
     std::vector<SettingsImage> undo_;  // the settings each undo returns to, the next last
     std::vector<SettingsImage> redo_;
     SettingsImage taken_;
