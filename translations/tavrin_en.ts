@@ -326,6 +326,18 @@
         <source>変更点(&amp;G)…</source>
         <translation>Chan&amp;ges…</translation>
     </message>
+    <message>
+        <source>編集(&amp;E)</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <source>元に戻す(&amp;U)</source>
+        <translation>&amp;Undo</translation>
+    </message>
+    <message>
+        <source>やり直し(&amp;R)</source>
+        <translation>&amp;Redo</translation>
+    </message>
 </context>
 <context>
     <name>Strings</name>
@@ -1324,6 +1336,66 @@ Then start Tavrin again.</translation>
     <message>
         <source>Tavrinを閉じるまで確認しない</source>
         <translation>Don&apos;t ask again until Tavrin closes</translation>
+    </message>
+    <message>
+        <source>元に戻す(&amp;U)</source>
+        <translation>&amp;Undo</translation>
+    </message>
+    <message>
+        <source>元に戻す(&amp;U): %1</source>
+        <translation>&amp;Undo %1</translation>
+    </message>
+    <message>
+        <source>やり直し(&amp;R)</source>
+        <translation>&amp;Redo</translation>
+    </message>
+    <message>
+        <source>やり直し(&amp;R): %1</source>
+        <translation>&amp;Redo %1</translation>
+    </message>
+    <message>
+        <source>初期化</source>
+        <translation>Initialize</translation>
+    </message>
+    <message>
+        <source>リミットポイントの設定</source>
+        <translation>Limit Points</translation>
+    </message>
+    <message>
+        <source>設定の置き換え</source>
+        <translation>Replacing the Settings</translation>
+    </message>
+    <message>
+        <source>読み込み</source>
+        <translation>Read</translation>
+    </message>
+    <message>
+        <source>ファイルを開く</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>設定の取り込み</source>
+        <translation>Take Settings</translation>
+    </message>
+    <message>
+        <source>選んだ設定をウィンドウに取り込む(&amp;T)</source>
+        <translation>&amp;Take Chosen into the Window</translation>
+    </message>
+    <message>
+        <source>すべて取り込む(&amp;A)</source>
+        <translation>Take &amp;All</translation>
+    </message>
+    <message>
+        <source>「%1」の値を取り込む設定を選んでください。SV1~SV4のチャンネル、制御レスポンスとガバナーゲイン、2つのリミットポイントは、それぞれまとめて取り込まれます。どの設定にも属さないバイトは「すべて取り込む」でだけ取り込まれます。取り込みは「元に戻す」で戻せます。</source>
+        <translation>Check the settings to take from &quot;%1&quot;. The SV1–SV4 channels, the control response with the governor gain, and the two limit points are each taken together. Bytes that belong to no setting are taken only by Take All. Undo takes a take back.</translation>
+    </message>
+    <message>
+        <source>%1 はまとめて取り込まれます。</source>
+        <translation>%1 are taken together.</translation>
+    </message>
+    <message>
+        <source>%1 はバックアップのフォルダーにあります。バックアップは上書きできません。別の場所を選んでください。</source>
+        <translation>%1 is in the backups folder. Backups cannot be saved over. Choose another place.</translation>
     </message>
 </context>
 </TS>

@@ -4,9 +4,10 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QFontMetrics>
-#include <QItemSelectionModel>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <set>
 
+#include "app/CorvanDlg.h"
 #include "app/DialogUnits.h"
 #include "res/Strings.h"
 #include "res/resource.h"
@@ -38,7 +40,17 @@ QTableWidgetItem* Cell(const QString& text) {
     return item;
 }
 
+// The setting a row of SettingRows shows; -1 for none (the ID).
+int SettingOfControl(int control) {
+    for (const model::SettingRange& range : model::SettingRanges()) {
+        if (CorvanDlg::ControlOf(range.setting) == control)
+            return static_cast<int>(range.setting);
+    }
+    return -1;
+}
+
 struct Row {
+    int shows = -1;  // the model::Setting shown; -1 for none
     QString section;
     QString setting;
     QStringList values;
@@ -47,8 +59,9 @@ struct Row {
 
 }  // namespace
 
-CompareDlg::CompareDlg(QWidget* parent, const QString& title, const std::vector<CompareColumn>& columns,
-                       const QString& sameText)
+CompareDlg::CompareDlg(QWidget* parent, const QString& title,
+                       const std::vector<CompareColumn>& columns, const QString& sameText,
+                       int takeFrom)
     : QDialog(parent) {
     setWindowTitle(title);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -72,17 +85,41 @@ CompareDlg::CompareDlg(QWidget* parent, const QString& title, const std::vector<
     m_close->setObjectName(QStringLiteral("close"));
     m_close->setDefault(true);
 
+    const bool take = takeFrom > 0 && takeFrom < static_cast<int>(columns.size());
     auto* buttons = new QHBoxLayout;
+    if (take) {
+        m_takeNote = new QLabel(
+            LoadString(IDS_TAKE_NOTE).arg(columns[static_cast<std::size_t>(takeFrom)].header),
+            this);
+        m_takeNote->setObjectName(QStringLiteral("takeNote"));
+        m_takeNote->setWordWrap(true);
+        m_takeChosen = new QPushButton(LoadString(IDS_TAKE_CHOSEN), this);
+        m_takeChosen->setObjectName(QStringLiteral("takeChosen"));
+        m_takeChosen->setAutoDefault(false);
+        m_takeAll = new QPushButton(LoadString(IDS_TAKE_ALL), this);
+        m_takeAll->setObjectName(QStringLiteral("takeAll"));
+        m_takeAll->setAutoDefault(false);
+        buttons->addWidget(m_takeChosen);
+        buttons->addWidget(m_takeAll);
+    }
     buttons->addStretch(1);
     buttons->addWidget(m_copy);
     buttons->addWidget(m_close);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_summary);
+    if (m_takeNote != nullptr)
+        layout->addWidget(m_takeNote);
     layout->addWidget(m_filter);
     layout->addWidget(m_table, 1);
     layout->addLayout(buttons);
     setTabOrder(m_filter, m_table);
-    setTabOrder(m_table, m_copy);
+    if (take) {
+        setTabOrder(m_table, m_takeChosen);
+        setTabOrder(m_takeChosen, m_takeAll);
+        setTabOrder(m_takeAll, m_copy);
+    } else {
+        setTabOrder(m_table, m_copy);
+    }
     setTabOrder(m_copy, m_close);
 
     // A table to read, not to edit: the arrows move from row to row and
@@ -100,6 +137,8 @@ CompareDlg::CompareDlg(QWidget* parent, const QString& title, const std::vector<
     m_table->setAccessibleName(LoadString(IDS_COMPARE_TABLE_NAME));
 
     Fill(columns);
+    if (take)
+        OfferTake(columns, takeFrom);
     m_summary->setText(m_differing == 0 ? sameText : LoadString(IDS_COMPARE_COUNT).arg(m_differing));
     m_table->setAccessibleDescription(m_summary->text());
     // The arrows start from the first row; nothing is selected before they do.
@@ -125,7 +164,8 @@ void CompareDlg::Fill(const std::vector<CompareColumn>& columns) {
             if (described.front()[i].control == IDC_DEVICE_ID) continue;
             std::vector<SettingRow> across;
             for (const auto& rowsOf : described) across.push_back(rowsOf[i]);
-            Row row{described.front()[i].group, described.front()[i].label, ShownApart(across)};
+            Row row{SettingOfControl(described.front()[i].control), described.front()[i].group,
+                    described.front()[i].label, ShownApart(across)};
             row.differs = std::any_of(across.begin(), across.end(), [&](const SettingRow& r) {
                 return r.raw != across.front().raw;
             });
@@ -157,6 +197,7 @@ void CompareDlg::Fill(const std::vector<CompareColumn>& columns) {
     m_table->setHorizontalHeaderLabels(headers);
     m_table->setRowCount(static_cast<int>(rows.size()));
     m_differs.assign(rows.size(), false);
+    m_settingOf.assign(rows.size(), -1);
     m_differing = 0;
     QFont bold = font();
     bold.setBold(true);
@@ -164,6 +205,7 @@ void CompareDlg::Fill(const std::vector<CompareColumn>& columns) {
         const Row& row = rows[r];
         const bool differs = row.differs;
         m_differs[r] = differs;
+        m_settingOf[r] = row.shows;
         if (differs) ++m_differing;
         // Marked in words as well as by the sign: a screen reader says which.
         QTableWidgetItem* mark = Cell(differs ? LoadString(IDS_COMPARE_MARK) : QString());
@@ -177,6 +219,108 @@ void CompareDlg::Fill(const std::vector<CompareColumn>& columns) {
         if (differs) {
             for (int c = 0; c < m_table->columnCount(); ++c) m_table->item(at, c)->setFont(bold);
         }
+    }
+}
+
+void CompareDlg::OfferTake(const std::vector<CompareColumn>& columns, int takeFrom) {
+    const SettingsImage& window = columns.front().image;
+    const SettingsImage& source = columns[static_cast<std::size_t>(takeFrom)].image;
+
+    for (int r = 0; r < m_table->rowCount(); ++r) {
+        const int setting = m_settingOf[static_cast<std::size_t>(r)];
+        if (setting < 0)
+            continue;  // a byte no setting owns: Take all only
+        const auto s = static_cast<model::Setting>(setting);
+        if (model::ValueOf(window, s) == model::ValueOf(source, s))
+            continue;
+        QTableWidgetItem* mark = m_table->item(r, kMark);
+        mark->setFlags(mark->flags() | Qt::ItemIsUserCheckable);
+        mark->setCheckState(Qt::Unchecked);
+        const std::vector<model::Setting> group = model::TakenWith(s);
+        if (group.size() > 1) {
+            QStringList names;
+            for (model::Setting member : group) {
+                const int row = RowOf(member);
+                if (row >= 0)
+                    names << m_table->item(row, kSetting)->text();
+            }
+            const QString together =
+                LoadString(IDS_TAKE_GROUPED).arg(names.join(QStringLiteral(", ")));
+            for (int c = 0; c < m_table->columnCount(); ++c)
+                m_table->item(r, c)->setToolTip(together);
+        }
+    }
+    // Anything differing at all, bytes no setting owns included.
+    m_takeAll->setEnabled(!window.SameSettings(source));
+    m_takeChosen->setEnabled(false);
+    connect(m_table, &QTableWidget::itemChanged, this, &CompareDlg::OnCheckChanged);
+    // Space checks the current row, wherever in it the arrows are.
+    m_table->installEventFilter(this);
+    connect(m_takeChosen, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_takeAll, &QPushButton::clicked, this, [this] {
+        m_takesAll = true;
+        accept();
+    });
+}
+
+void CompareDlg::OnCheckChanged(QTableWidgetItem* item) {
+    if (m_checking || item->column() != kMark || !(item->flags() & Qt::ItemIsUserCheckable))
+        return;
+    const int setting = m_settingOf[static_cast<std::size_t>(item->row())];
+    if (setting < 0)
+        return;
+    // The settings that belong together are checked together.
+    m_checking = true;
+    for (model::Setting member : model::TakenWith(static_cast<model::Setting>(setting))) {
+        const int row = RowOf(member);
+        QTableWidgetItem* mark = row >= 0 ? m_table->item(row, kMark) : nullptr;
+        if (mark != nullptr && (mark->flags() & Qt::ItemIsUserCheckable))
+            mark->setCheckState(item->checkState());
+    }
+    m_checking = false;
+    m_takeChosen->setEnabled(!Chosen().empty());
+}
+
+bool CompareDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_table && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space &&
+        static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier &&
+        m_table->currentRow() >= 0) {
+        QTableWidgetItem* mark = m_table->item(m_table->currentRow(), kMark);
+        if (mark->flags() & Qt::ItemIsUserCheckable) {
+            mark->setCheckState(mark->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+        }
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+int CompareDlg::RowOf(model::Setting setting) const {
+    for (std::size_t r = 0; r < m_settingOf.size(); ++r) {
+        if (m_settingOf[r] == static_cast<int>(setting))
+            return static_cast<int>(r);
+    }
+    return -1;
+}
+
+std::vector<model::Setting> CompareDlg::Chosen() const {
+    std::vector<model::Setting> chosen;
+    for (int r = 0; r < m_table->rowCount(); ++r) {
+        const QTableWidgetItem* mark = m_table->item(r, kMark);
+        const int setting = m_settingOf[static_cast<std::size_t>(r)];
+        if (setting >= 0 && (mark->flags() & Qt::ItemIsUserCheckable) &&
+            mark->checkState() == Qt::Checked) {
+            chosen.push_back(static_cast<model::Setting>(setting));
+        }
+    }
+    return chosen;
+}
+
+void CompareDlg::SetChosen(model::Setting setting, bool chosen) {
+    const int row = RowOf(setting);
+    QTableWidgetItem* mark = row >= 0 ? m_table->item(row, kMark) : nullptr;
+    if (mark != nullptr && (mark->flags() & Qt::ItemIsUserCheckable)) {
+        mark->setCheckState(chosen ? Qt::Checked : Qt::Unchecked);
     }
 }
 

@@ -4,12 +4,14 @@
 #include <QString>
 #include <vector>
 
+#include "model/SettingsDocument.h"
 #include "settings/SettingsImage.h"
 
 class QCheckBox;
 class QLabel;
 class QPushButton;
 class QTableWidget;
+class QTableWidgetItem;
 
 // One column of values: whose settings, under what heading.
 struct CompareColumn {
@@ -26,8 +28,22 @@ class CompareDlg : public QDialog {
 public:
     // `columns` in the order shown, the window's first; `sameText` is the
     // line above the table when nothing differs.
+    // With `takeFrom` (a column other than the window's), each setting that
+    // differs between the window and that column can be checked and taken
+    // into the window: the dialog then ends accepted, with the choice.
     CompareDlg(QWidget* parent, const QString& title, const std::vector<CompareColumn>& columns,
-               const QString& sameText);
+               const QString& sameText, int takeFrom = -1);
+
+    // --- taking settings into the window ---
+    // The checked settings (one of a group checks the whole group).
+    std::vector<model::Setting> Chosen() const;
+    // The row of `setting`, -1 when it has none.
+    int RowOf(model::Setting setting) const;
+    void SetChosen(model::Setting setting, bool chosen);
+    // Take all was pressed: every settings byte, those no setting owns too.
+    bool TakesAll() const { return m_takesAll; }
+    QPushButton* TakeChosenButton() const { return m_takeChosen; }
+    QPushButton* TakeAllButton() const { return m_takeAll; }
 
     // The rows shown, tab-separated, the header row first; lines end in '\n'.
     QString TableText() const;
@@ -45,9 +61,12 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Fill(const std::vector<CompareColumn>& columns);
+    void OfferTake(const std::vector<CompareColumn>& columns, int takeFrom);
+    void OnCheckChanged(QTableWidgetItem* item);
     // As large as the table wants, never larger than the screen's work area.
     void FitToScreen();
 
@@ -56,6 +75,12 @@ private:
     QTableWidget* m_table = nullptr;
     QPushButton* m_copy = nullptr;
     QPushButton* m_close = nullptr;
+    QLabel* m_takeNote = nullptr;
+    QPushButton* m_takeChosen = nullptr;
+    QPushButton* m_takeAll = nullptr;
+    bool m_takesAll = false;
+    bool m_checking = false;      // a group's checks being set together
     std::vector<bool> m_differs;  // per row
+    std::vector<int> m_settingOf;  // per row: its model::Setting, -1 for a byte no setting owns
     int m_differing = 0;
 };

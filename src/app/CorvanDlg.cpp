@@ -56,6 +56,10 @@ const MenuEntry kMenu[] = {
     {nullptr, QT_TRANSLATE_NOOP("CorvanDlg", "設定をテキストでコピー(&T)"), ID_FILE_COPY_SETTINGS, {}},
     {nullptr, nullptr, 0, {}},
     {nullptr, QT_TRANSLATE_NOOP("CorvanDlg", "終了(&X)\tAlt+F4"), ID_APP_EXIT, {}},
+    {QT_TRANSLATE_NOOP("CorvanDlg", "編集(&E)"), nullptr, 0, {}},
+    // Named for their step by UpdateUndoCommands.
+    {nullptr, QT_TRANSLATE_NOOP("CorvanDlg", "元に戻す(&U)"), ID_EDIT_UNDO, Qt::CTRL | Qt::Key_Z},
+    {nullptr, QT_TRANSLATE_NOOP("CorvanDlg", "やり直し(&R)"), ID_EDIT_REDO, Qt::CTRL | Qt::Key_Y},
     {QT_TRANSLATE_NOOP("CorvanDlg", "接続(&C)"), nullptr, 0, {}},
     {nullptr, QT_TRANSLATE_NOOP("CorvanDlg", "読み込み(&R)\tCtrl+R"), ID_CONNECT_READ, Qt::CTRL | Qt::Key_R},
     {nullptr, QT_TRANSLATE_NOOP("CorvanDlg", "書き込み(&W)\tCtrl+W"), ID_CONNECT_WRITE, Qt::CTRL | Qt::Key_W},
@@ -166,6 +170,7 @@ void CorvanDlg::BuildMenu() {
         choices->addAction(action);
     }
     RetranslateMenu();
+    SetupUndo();
 }
 
 void CorvanDlg::RetranslateMenu() {
@@ -175,6 +180,7 @@ void CorvanDlg::RetranslateMenu() {
     MenuCommand(ID_LANGUAGE_JAPANESE)->setChecked(stored == Language::Japanese);
     MenuCommand(ID_LANGUAGE_ENGLISH)->setChecked(stored == Language::English);
     UpdatePrintCommand();
+    UpdateUndoCommands();
 }
 
 void CorvanDlg::ApplyVersion() {
@@ -272,6 +278,8 @@ void CorvanDlg::OnCommand(int id) {
         case ID_FILE_OPEN_BACKUP: OnOpenBackup(); break;
         case ID_FILE_SAVE: OnFileSave(); break;
         case ID_FILE_SAVE_AS: OnFileSaveAs(); break;
+        case ID_EDIT_UNDO: OnUndo(); break;
+        case ID_EDIT_REDO: OnRedo(); break;
         case ID_FILE_COMPARE: OnCompare(); break;
         case ID_CONNECT_CHANGES: OnChanges(); break;
         case ID_FILE_PRINT: OnPrint(); break;

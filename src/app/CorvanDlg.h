@@ -128,6 +128,17 @@ public:
     // Initialize, a preset over an edited gain): Save (or Write), Discard or
     // Cancel. True when the replacing may go on.
     bool AskBeforeReplacing();
+    // --- undo: the document's steps; never the governor or a file ---
+    void OnUndo();
+    void OnRedo();
+    // Edit > Undo and Redo named for their step; off when there is none and
+    // during limit input.
+    void UpdateUndoCommands();
+    // What a step did, as the menu names it ("ガバナーゲイン 45 %").
+    QString StepName(const model::Edit& edit) const;
+    // A drag one step; while a value is being typed, the keys of undo are
+    // its box's own.
+    void SetupUndo();
     // The status member holds string `stringId` (0: empty); the next
     // exchange shows it.
     void SetStatus(int stringId);

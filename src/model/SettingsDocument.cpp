@@ -193,6 +193,7 @@ SettingsDocument::SettingsDocument() : m_image(FactoryImage()), m_newImage(m_ima
 Edit SettingsDocument::Apply(Edit::Kind kind, const SettingsImage& after, Setting setting) {
     Edit edit{kind, setting, m_image, after};
     m_image = after;
+    m_history.Record(edit);
     return edit;
 }
 
@@ -226,7 +227,47 @@ Edit SettingsDocument::Replace(const SettingsImage& image) {
     return Apply(Edit::Kind::Replace, image);
 }
 
+Edit SettingsDocument::Take(const SettingsImage& source, const std::vector<Setting>& settings) {
+    SettingsImage after = m_image;
+    for (Setting chosen : settings) {
+        for (Setting s : TakenWith(chosen)) SetValue(after, s, ValueOf(source, s));
+    }
+    return Apply(Edit::Kind::Take, after, settings.empty() ? Setting::Rpm1 : settings.front());
+}
+
+Edit SettingsDocument::TakeAll(const SettingsImage& source) {
+    SettingsImage after = m_image;
+    for (std::size_t i = SettingsImage::kSettingsFirst; i <= SettingsImage::kSettingsLast; ++i)
+        after[i] = source[i];
+    return Apply(Edit::Kind::Take, after);
+}
+
+std::optional<Edit> SettingsDocument::Undo() {
+    std::optional<Edit> step = m_history.TakeUndo();
+    if (step) m_image = step->before;
+    return step;
+}
+
+std::optional<Edit> SettingsDocument::Redo() {
+    std::optional<Edit> step = m_history.TakeRedo();
+    if (step) m_image = step->after;
+    return step;
+}
+
+std::vector<Setting> TakenWith(Setting setting) {
+    static const std::vector<std::vector<Setting>> groups = {
+        {Setting::Sv1Channel, Setting::Sv2Channel, Setting::Sv3Channel, Setting::Sv4Channel},
+        {Setting::ControlResponse, Setting::GovernorGain},
+        {Setting::LimitHigh, Setting::LimitLow},
+    };
+    for (const auto& group : groups) {
+        if (std::find(group.begin(), group.end(), setting) != group.end()) return group;
+    }
+    return {setting};
+}
+
 void SettingsDocument::TookFromGovernor(const std::string& adapter, const SettingsImage& image) {
+    m_history.Record(Edit{Edit::Kind::Read, Setting::Rpm1, m_image, image});
     m_image = image;
     m_governor = GovernorOrigin{adapter, image.deviceId(), image, false};
     m_unconfirmed.reset();
@@ -258,6 +299,7 @@ void SettingsDocument::LinkChanged() {
 
 void SettingsDocument::OpenedFile(const std::filesystem::path& path, const SettingsImage& loaded,
                                   bool backup) {
+    m_history.Record(Edit{Edit::Kind::Open, Setting::Rpm1, m_image, loaded});
     m_image = loaded;
     m_file = FileOrigin{backup ? std::filesystem::path() : path, path.filename(), loaded, backup};
 }

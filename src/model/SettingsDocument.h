@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "model/UndoHistory.h"
 #include "settings/SettingsImage.h"
 
 // The settings the window edits, and what they are measured against: the file
@@ -119,9 +120,9 @@ struct GovernorOrigin {
 // One change of the working settings, as a command applied it: what it was
 // and the settings before and after (enough to undo it).
 struct Edit {
-    enum class Kind { Set, Preset, Initialize, Capture, Replace };
+    enum class Kind { Set, Preset, Initialize, Capture, Replace, Read, Open, Take };
     Kind kind = Kind::Set;
-    Setting setting = Setting::Rpm1;  // for Set
+    Setting setting = Setting::Rpm1;  // for Set (for Take: the first taken)
     SettingsImage before;
     SettingsImage after;
 };
@@ -150,6 +151,22 @@ public:
     Edit SetLimitPoints(std::uint16_t first, std::uint16_t second);
     // The settings replaced as a whole (taken back by an undo).
     Edit Replace(const SettingsImage& image);
+    // The chosen settings of `source` become the working settings', each
+    // with those that belong with it (TakenWith); the rest stay.
+    Edit Take(const SettingsImage& source, const std::vector<Setting>& settings);
+    // Every settings byte of `source`, those no setting owns included; the
+    // ID stays the window's.
+    Edit TakeAll(const SettingsImage& source);
+
+    // --- undo: the working settings only; the file and the governor they are
+    // measured against stay as they are ---
+    const UndoHistory& History() const { return m_history; }
+    // A drag: its moves of one setting are one step.
+    void BeginGesture() { m_history.BeginGesture(); }
+    void EndGesture() { m_history.EndGesture(); }
+    // The step taken back (done again); empty when there is none.
+    std::optional<Edit> Undo();
+    std::optional<Edit> Redo();
 
     // --- where the settings came from and went ---
     // A read: the settings are the governor's.
@@ -200,7 +217,13 @@ private:
     std::optional<GovernorOrigin> m_governor;
     // The image of a governor forgotten since: what the settings are measured against then.
     std::optional<SettingsImage> m_unconfirmed;
+    UndoHistory m_history;
 };
+
+// The settings taken together with `setting` (itself among them): the four
+// SV channels, which must not share a channel; the response and the gain
+// its preset sets; the two limit points.
+std::vector<Setting> TakenWith(Setting setting);
 
 // The factory settings with no ID, as Initialize gives them.
 SettingsImage FactoryImage();

@@ -33,16 +33,24 @@ void CorvanDlg::OnCompare() {
     std::vector<CompareColumn> columns{{LoadString(IDS_COMPARE_COLUMN_WINDOW), shown},
                                        {QFileInfo(choice.path).fileName(), file}};
     if (GovernorKnown()) columns.push_back({LoadString(IDS_COMPARE_COLUMN_GOVERNOR), m_doc.Governor()->image});
-    CompareDlg compare(this, LoadString(IDS_COMPARE_TITLE).arg(QFileInfo(choice.path).fileName()), columns,
-                       LoadString(IDS_COMPARE_NONE));
-    compare.exec();
+    // The file's settings can be taken into the window, not during limit input.
+    CompareDlg compare(this, LoadString(IDS_COMPARE_TITLE).arg(QFileInfo(choice.path).fileName()),
+                       columns, LoadString(IDS_COMPARE_NONE), m_limitInput == 0 ? 1 : -1);
+    if (compare.exec() != QDialog::Accepted)
+        return;
+    ApplyEdit(compare.TakesAll() ? m_doc.TakeAll(file) : m_doc.Take(file, compare.Chosen()));
 }
 
 void CorvanDlg::OnChanges() {
     if (!GovernorKnown()) return;  // nothing read to compare with; the menu item is off then
+    // The governor's settings as last read can be taken back into the window.
+    const SettingsImage governor = m_doc.Governor()->image;
     CompareDlg changes(this, LoadString(IDS_CHANGES_TITLE),
                        {{LoadString(IDS_COMPARE_COLUMN_WINDOW), ShownImage()},
-                        {LoadString(IDS_COMPARE_COLUMN_GOVERNOR), m_doc.Governor()->image}},
-                       LoadString(IDS_CHANGES_NONE));
-    changes.exec();
+                        {LoadString(IDS_COMPARE_COLUMN_GOVERNOR), governor}},
+                       LoadString(IDS_CHANGES_NONE), m_limitInput == 0 ? 1 : -1);
+    if (changes.exec() != QDialog::Accepted)
+        return;
+    ApplyEdit(changes.TakesAll() ? m_doc.TakeAll(governor)
+                                 : m_doc.Take(governor, changes.Chosen()));
 }

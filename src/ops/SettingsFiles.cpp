@@ -177,6 +177,13 @@ ops::Outcome ops::SaveAs(model::SettingsDocument& doc, Asker& asker,
                         Prompter::Icon::Error,
                         {}}};
     }
+    // The copies of the governor's earlier states are never saved over.
+    if (CorvanDlg::InBackupFolder(choice.path)) {
+        return {Outcome::Result::Failed,
+                Message{LoadString(IDS_SAVE_NOT_IN_BACKUPS).arg(choice.fileName),
+                        Prompter::Icon::Error,
+                        {}}};
+    }
     // Anything already there is asked about, readable or not.
     if (platform::PathExists(NativePath(choice.path))) {
         const QString question =

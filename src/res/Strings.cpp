@@ -341,6 +341,25 @@ QString LoadString(int id) {
         // Before a write: what it will change on the governor.
         {IDS_WRITE_CHANGES, QT_TRANSLATE_NOOP("Strings", "TMV-35 (ID %1) の次の設定を書き換えます:")},
         {IDS_WRITE_CHANGES_SKIP, QT_TRANSLATE_NOOP("Strings", "Tavrinを閉じるまで確認しない")},
+        // Edit > Undo and Redo, named for the step they take back or do again.
+        {IDS_UNDO, QT_TRANSLATE_NOOP("Strings", "元に戻す(&U)")},
+        {IDS_UNDO_NAMED, QT_TRANSLATE_NOOP("Strings", "元に戻す(&U): %1")},
+        {IDS_REDO, QT_TRANSLATE_NOOP("Strings", "やり直し(&R)")},
+        {IDS_REDO_NAMED, QT_TRANSLATE_NOOP("Strings", "やり直し(&R): %1")},
+        {IDS_STEP_INITIALIZE, QT_TRANSLATE_NOOP("Strings", "初期化")},
+        {IDS_STEP_CAPTURE, QT_TRANSLATE_NOOP("Strings", "リミットポイントの設定")},
+        {IDS_STEP_REPLACE, QT_TRANSLATE_NOOP("Strings", "設定の置き換え")},
+        {IDS_STEP_READ, QT_TRANSLATE_NOOP("Strings", "読み込み")},
+        {IDS_STEP_OPEN, QT_TRANSLATE_NOOP("Strings", "ファイルを開く")},
+        {IDS_STEP_TAKE, QT_TRANSLATE_NOOP("Strings", "設定の取り込み")},
+        // Compare and Changes: taking chosen settings into the window.
+        {IDS_TAKE_CHOSEN, QT_TRANSLATE_NOOP("Strings", "選んだ設定をウィンドウに取り込む(&T)")},
+        {IDS_TAKE_ALL, QT_TRANSLATE_NOOP("Strings", "すべて取り込む(&A)")},
+        {IDS_TAKE_NOTE,
+         QT_TRANSLATE_NOOP("Strings", "「%1」の値を取り込む設定を選んでください。SV1~SV4のチャンネル、制御レスポンスとガバナーゲイン、2つのリミットポイントは、それぞれまとめて取り込まれます。どの設定にも属さないバイトは「すべて取り込む」でだけ取り込まれます。取り込みは「元に戻す」で戻せます。")},
+        {IDS_TAKE_GROUPED, QT_TRANSLATE_NOOP("Strings", "%1 はまとめて取り込まれます。")},
+        {IDS_SAVE_NOT_IN_BACKUPS,
+         QT_TRANSLATE_NOOP("Strings", "%1 はバックアップのフォルダーにあります。バックアップは上書きできません。別の場所を選んでください。")},
     };
     const auto it = table.find(id);
     return it == table.end() ? QString() : QCoreApplication::translate("Strings", it->second);

@@ -328,6 +328,7 @@ void CorvanDlg::ShowDocument() {
         const QSignalBlocker quiet(m_limitInputCheck);
         m_limitInputCheck->setChecked(m_limitInput != 0);
     }
+    UpdateUndoCommands();
     UpdateTitle();
 }
 

@@ -193,7 +193,7 @@ TEST_F(LanguageSwitch, MenuSwitchesTheWholeWindowAtOnceAndTheChoiceIsKept) {
     EXPECT_EQ(Slider(IDC_GOVERNOR_GAIN_SLIDER)->accessibleName(), "Governor Gain") << "screen readers too";
     EXPECT_EQ(Text(IDC_STATUS), "Set limit point 1.");
     EXPECT_EQ(Text(IDC_LIMIT_HIGH_LABEL), "Hi");
-    EXPECT_EQ(MenuTitles(), QStringList({"&File", "&Connection", "&Help"}));
+    EXPECT_EQ(MenuTitles(), QStringList({"&File", "&Edit", "&Connection", "&Help"}));
     EXPECT_EQ(dlg().MenuCommand(ID_FILE_OPEN)->text(), "&Open...");
     EXPECT_EQ(dlg().windowTitle(), "Tavrin 1.0 - New[*]");
     EXPECT_EQ(Label("label_53"), "Tavrin  Ver.1.0");
@@ -211,7 +211,7 @@ TEST_F(LanguageSwitch, MenuSwitchesTheWholeWindowAtOnceAndTheChoiceIsKept) {
     EXPECT_EQ(GroupTitle("group_32"), "ガバナーエクスパート設定");
     EXPECT_EQ(Text(IDC_STATUS), "リミットポイント1をセットして下さい");
     EXPECT_EQ(Text(IDC_LIMIT_HIGH_LABEL), "上");
-    EXPECT_EQ(MenuTitles(), QStringList({"ファイル(&F)", "接続(&C)", "ヘルプ(&H)"}));
+    EXPECT_EQ(MenuTitles(), QStringList({"ファイル(&F)", "編集(&E)", "接続(&C)", "ヘルプ(&H)"}));
     EXPECT_EQ(AboutTitle(), "Tavrinのバージョン情報");
     // Qt's own buttons are Japanese too.
     const QStringList japanese = RealMessageBox([this] { dlg().OnInitialize(); });
@@ -247,7 +247,7 @@ TEST_F(LanguageSwitch, LanguageMenuIsReachedByTheSameKeysInBothLanguages) {
     };
     for (Language language : {Language::Japanese, Language::English}) {
         Switch(language);
-        QMenu* help = dlg().findChild<QMenuBar*>()->actions().at(2)->menu();
+        QMenu* help = dlg().findChild<QMenuBar*>()->actions().last()->menu();
         ASSERT_NE(help, nullptr);
         EXPECT_TRUE(help->menuAction()->text().contains("&H"));
         EXPECT_EQ(mnemonics(help).count("L"), 1);

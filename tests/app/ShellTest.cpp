@@ -187,6 +187,8 @@ TEST_F(Shell, MenuHasItsTextsCommandsAndShortcuts) {
         {ID_FILE_SAVE, "保存(&S)", "Ctrl+S"},
         {ID_FILE_SAVE_AS, "名前をつけて保存(&A)...", ""},
         {ID_APP_EXIT, "終了(&X)", "Alt+F4"},
+        {ID_EDIT_UNDO, "元に戻す(&U)", "Ctrl+Z"},
+        {ID_EDIT_REDO, "やり直し(&R)", "Ctrl+Y"},
         {ID_CONNECT_READ, "読み込み(&R)", "Ctrl+R"},
         {ID_CONNECT_WRITE, "書き込み(&W)", "Ctrl+W"},
         {ID_APP_ABOUT, "バージョン情報(&A)", ""},
@@ -199,7 +201,7 @@ TEST_F(Shell, MenuHasItsTextsCommandsAndShortcuts) {
     }
     QStringList popups;
     for (QAction* a : dlg().findChild<QMenuBar*>()->actions()) popups << a->text();
-    EXPECT_EQ(popups, QStringList({"ファイル(&F)", "接続(&C)", "ヘルプ(&H)"}));
+    EXPECT_EQ(popups, QStringList({"ファイル(&F)", "編集(&E)", "接続(&C)", "ヘルプ(&H)"}));
 }
 
 TEST_F(Shell, AboutBoxComesFromTheHelpMenu) {

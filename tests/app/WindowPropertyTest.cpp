@@ -3,13 +3,18 @@
 // modified mark says whether it differs from its file, the governor changes
 // only by a write the user asked for and then holds what the window showed,
 // no file changes but the one saved to (never a copy of the governor), and no
-// edit kept nowhere is replaced without the user choosing Discard.
+// edit kept nowhere is replaced without the user choosing Discard. Undo and
+// Redo follow a model of the steps (each change one step, a new one dropping
+// the redo), Take brings exactly the chosen settings with those that belong
+// with them; none of the three writes to the governor or a file, and undoing
+// every step at the end returns the window to where the sequence started.
 // TAVRIN_WINDOW_RUNS sets how many sequences (scripts/fuzz runs more).
 #include <gtest/gtest.h>
 #include <rapidcheck.h>
 #include <rapidcheck/gtest.h>
 
 #include <QAction>
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -20,6 +25,11 @@
 #include <optional>
 #include <ostream>
 
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+
+#include "app/CompareDlg.h"
 #include "app/DialogFixture.h"
 #include "app/Language.h"
 #include "settings/SettingRows.h"
@@ -46,6 +56,10 @@ enum Kind {
     kUnplug,
     kAnotherGovernor,
     kClose,
+    kUndo,
+    kRedo,
+    kTake,
+    kExportSheet,
     kKinds
 };
 const char* const kKindNames[] = {"drag",
@@ -66,7 +80,11 @@ const char* const kKindNames[] = {"drag",
                                   "language",
                                   "unplug",
                                   "another governor",
-                                  "close"};
+                                  "close",
+                                  "undo",
+                                  "redo",
+                                  "take",
+                                  "export sheet"};
 
 struct Action {
     Action() = default;
@@ -168,12 +186,85 @@ protected:
         QDir(CorvanDlg::BackupFolder()).removeRecursively();
         folder_ = std::make_unique<QTemporaryDir>();
         MakeFiles();
+        undo_.clear();
+        redo_.clear();
+        const SettingsImage start = work();
         for (const Action& action : actions)
             Step(action);
+        // Every step undone: where the sequence started.
+        for (std::size_t n = 0; n <= undo_.size() && dlg().MenuCommand(ID_EDIT_UNDO)->isEnabled();
+             ++n)
+            Key(Qt::Key_Z, Qt::ControlModifier);
+        RC_ASSERT(!dlg().MenuCommand(ID_EDIT_UNDO)->isEnabled());
+        RC_ASSERT(work() == start);
         ApplyLanguage(Language::Japanese);
     }
 
+    // Compare of a file, or Changes: the rows chosen by `action.b`'s bits are
+    // checked and taken, or all, or none (the dialog closed). The settings
+    // the window should then hold.
+    SettingsImage Take(const Action& action, const SettingsImage& before) {
+        SettingsImage source = before;
+        const bool changes = action.a % 3 == 2;
+        if (changes) {
+            if (!dlg().m_doc.Governor())
+                return before;  // Changes is off before a read
+            source = dlg().m_doc.Governor()->image;
+        } else {
+            const char* name = action.a % 3 == 0 ? "good.edt" : "odd.edt";
+            QFile file(Path(name));
+            RC_ASSERT(file.open(QIODevice::ReadOnly));
+            const QByteArray bytes = file.readAll();
+            std::array<std::uint8_t, SettingsImage::kSize> raw{};
+            std::copy_n(bytes.constData(), SettingsImage::kSize, raw.begin());
+            source.ReplaceBlockFrom(raw);
+            Choose(Path(name));
+        }
+        SettingsImage expected = before;
+        bool shown = false;
+        QTimer::singleShot(0, &dlg(), [&] {
+            auto* compare = qobject_cast<CompareDlg*>(QApplication::activeModalWidget());
+            if (compare == nullptr)
+                return;
+            shown = true;
+            const int how = action.b % 5;
+            if (how == 0 && compare->TakeAllButton()->isEnabled()) {
+                for (std::size_t i = SettingsImage::kSettingsFirst;
+                     i <= SettingsImage::kSettingsLast; ++i)
+                    expected[i] = source[i];
+                compare->TakeAllButton()->click();
+                return;
+            }
+            int bit = 0;
+            for (const model::SettingRange& range : model::SettingRanges()) {
+                const int row = compare->RowOf(range.setting);
+                if (row < 0 || !(compare->Table()->item(row, 0)->flags() & Qt::ItemIsUserCheckable))
+                    continue;
+                if (((action.b / 5) >> (bit++ % 16)) & 1)
+                    compare->SetChosen(range.setting, true);
+            }
+            if (how == 1 || !compare->TakeChosenButton()->isEnabled()) {
+                compare->reject();
+                return;
+            }
+            for (model::Setting chosen : compare->Chosen()) {
+                for (model::Setting s : model::TakenWith(chosen))
+                    model::SetValue(expected, s, model::ValueOf(source, s));
+            }
+            compare->TakeChosenButton()->click();
+        });
+        dlg().MenuCommand(changes ? ID_CONNECT_CHANGES : ID_FILE_COMPARE)->trigger();
+        QCoreApplication::processEvents();
+        RC_ASSERT(shown);
+        // The window active again, as the window system makes it, for the keys.
+        dlg().activateWindow();
+        RC_ASSERT(QTest::qWaitForWindowActive(&dlg()));
+        return expected;
+    }
+
     QString Path(const char* name) const { return folder_->filePath(QString::fromLatin1(name)); }
+    // Beside the files the invariants watch: a sheet is no settings file.
+    QString SheetPath() const { return sheets_.filePath(QStringLiteral("sheet.txt")); }
 
     static QByteArray Bytes(const SettingsImage& image) {
         return QByteArray(reinterpret_cast<const char*>(image.data()), SettingsImage::kSize);
@@ -352,6 +443,22 @@ protected:
             case kClose:
                 closed_ = dlg().CheckUnwrittenData();
                 break;
+            case kUndo:
+                Key(Qt::Key_Z, Qt::ControlModifier);
+                break;
+            case kRedo:
+                Key(action.a % 2 == 0 ? Qt::Key_Y : Qt::Key_Z,
+                    action.a % 2 == 0 ? Qt::ControlModifier
+                                      : Qt::ControlModifier | Qt::ShiftModifier);
+                break;
+            case kTake:
+                taken_ = Take(action, work());
+                break;
+            case kExportSheet:
+                QFile::remove(SheetPath());
+                prompter_.files.push_back({true, SheetPath(), QStringLiteral("sheet.txt")});
+                dlg().MenuCommand(ID_FILE_EXPORT_SHEET)->trigger();
+                break;
         }
     }
 
@@ -401,6 +508,44 @@ protected:
 
         Do(action);
         QCoreApplication::processEvents();
+
+        // The steps: undo and redo move between them; any other change is a
+        // new step and drops the redo.
+        if (action.kind == kUndo || action.kind == kRedo) {
+            auto& from = action.kind == kUndo ? undo_ : redo_;
+            auto& to = action.kind == kUndo ? redo_ : undo_;
+            if (from.empty()) {
+                RC_ASSERT(work() == before);
+            } else {
+                RC_ASSERT(work() == from.back());
+                from.pop_back();
+                to.push_back(before);
+            }
+        } else if (work() != before) {
+            undo_.push_back(before);
+            redo_.clear();
+        }
+        if (action.kind == kTake)
+            RC_ASSERT(work() == taken_);
+        // The sheet says what the window holds, setting by setting.
+        if (action.kind == kExportSheet) {
+            QFile sheet(SheetPath());
+            RC_ASSERT(sheet.open(QIODevice::ReadOnly));
+            QString text = QString::fromUtf8(sheet.readAll());
+            text.remove(QChar(0xFEFF));
+            text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+            const QDateTime now = QDateTime::currentDateTime();
+            const QString expected = SheetText(work(), QString(), now);
+            const auto heading = SheetHeading(work(), QString(), now).size();
+            RC_ASSERT(text.split(QLatin1Char('\n')).mid(heading) ==
+                      expected.split(QLatin1Char('\n')).mid(heading));
+        }
+        // None of them writes anywhere or asks anything.
+        if (action.kind == kUndo || action.kind == kRedo || action.kind == kTake) {
+            RC_ASSERT(Governor() == governorBefore);
+            RC_ASSERT(Snapshot() == filesBefore);
+            RC_ASSERT(prompter_.shown.empty());
+        }
 
         // An edit of one control changes that setting's bytes and nothing else.
         if (const std::vector<model::Setting> own = OwnSettings(action); !own.empty()) {
@@ -515,6 +660,10 @@ protected:
     ChoosingPrompter prompter_;
     std::unique_ptr<QTemporaryDir> folder_;
     bool closed_ = false;
+    QTemporaryDir sheets_;
+    std::vector<SettingsImage> undo_;  // the settings each undo returns to, the next last
+    std::vector<SettingsImage> redo_;
+    SettingsImage taken_;
 };
 
 // Any number in [from, to), whatever the size of the case (only the

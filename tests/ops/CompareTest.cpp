@@ -2,6 +2,7 @@
 // differing ones marked, shown alone on request and copied as text.
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -15,6 +16,8 @@
 #include "ops/SettingsFilesFixture.h"
 #include "settings/SettingRows.h"
 #include "support/OffscreenScreens.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -299,13 +302,16 @@ TEST_F(Compare, ChangesListTheWindowsEditsAgainstTheGovernorAsRead) {
     }
 }
 
-// Keyboard alone: Tab goes filter, table, Copy, Close and round; the arrows
-// move in the table; Space sets the filter; everything has a name.
+// Keyboard alone: Tab goes filter, table, Take all, Copy, Close and round
+// (Take chosen once something is checked); the arrows move in the table;
+// Space sets the filter and checks a row to take; everything has a name.
 TEST_F(Compare, KeyboardReachesEveryControlAndEscCloses) {
     Read();
     Move(IDC_RPM1_SLIDER, 2500);
     const bool shown = WithDialog(ID_CONNECT_CHANGES, [&](CompareDlg& changes) {
-        const std::vector<QWidget*> stops{changes.Filter(), changes.Table(), changes.CopyButton(), changes.CloseButton()};
+        const std::vector<QWidget*> stops{changes.Filter(), changes.Table(),
+                                          changes.TakeAllButton(), changes.CopyButton(),
+                                          changes.CloseButton()};
         EXPECT_EQ(QApplication::focusWidget(), stops[0]);
         for (std::size_t i = 1; i <= stops.size(); ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -326,10 +332,22 @@ TEST_F(Compare, KeyboardReachesEveryControlAndEscCloses) {
         QTest::keyClick(changes.Table(), Qt::Key_Down);
         EXPECT_EQ(changes.Table()->currentRow(), row + 1);
 
+        changes.Table()->setCurrentCell(changes.RowOf(model::Setting::Rpm1), 2);
+        QTest::keyClick(changes.Table(), Qt::Key_Space);
+        EXPECT_EQ(changes.Chosen(), std::vector<model::Setting>{model::Setting::Rpm1});
+        QTest::keyClick(changes.Table(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), changes.TakeChosenButton());
+        changes.Table()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(changes.Table(), Qt::Key_Space);
+        EXPECT_TRUE(changes.Chosen().empty());
+        EXPECT_FALSE(changes.TakeChosenButton()->isEnabled());
+
         EXPECT_EQ(changes.Table()->accessibleName(), LoadString(IDS_COMPARE_TABLE_NAME));
         EXPECT_EQ(changes.Table()->accessibleDescription(), changes.Summary()->text());
         for (const QAbstractButton* b : {static_cast<QAbstractButton*>(changes.Filter()),
                                          static_cast<QAbstractButton*>(changes.CopyButton()),
+                                         static_cast<QAbstractButton*>(changes.TakeChosenButton()),
+                                         static_cast<QAbstractButton*>(changes.TakeAllButton()),
                                          static_cast<QAbstractButton*>(changes.CloseButton())}) {
             EXPECT_FALSE(b->text().isEmpty());
         }
@@ -406,6 +424,11 @@ TEST_F(Compare, EnglishWindowComparesInEnglish) {
         for (std::size_t r = 0; r < rows.size(); ++r) {
             EXPECT_EQ(compare.Table()->item(static_cast<int>(r), 2)->text(), rows[r].label);
         }
+        // The gain chosen to take: the response its preset sets comes with it.
+        compare.SetChosen(model::Setting::GovernorGain, true);
+        EXPECT_EQ(compare.Chosen(),
+                  (std::vector<model::Setting>{model::Setting::GovernorGain, model::Setting::ControlResponse}));
+        EXPECT_EQ(compare.TakeChosenButton()->text(), QStringLiteral("&Take Chosen into the Window"));
         QDir().mkpath(QStringLiteral(TAVRIN_SCREENSHOT_DIR));
         const QString shot = QDir(QStringLiteral(TAVRIN_SCREENSHOT_DIR)).filePath(QStringLiteral("compare-en.png"));
         EXPECT_TRUE(compare.grab().save(shot)) << shot.toStdString();
@@ -414,3 +437,148 @@ TEST_F(Compare, EnglishWindowComparesInEnglish) {
 }
 
 }  // namespace
+
+namespace {
+
+// `image` with every setting a take is tried on changed, the SV channels
+// still four apart, and a byte no setting owns.
+SettingsImage Changed(const SettingsImage& image) {
+    using model::Setting;
+    SettingsImage out = image;
+    model::SetValue(out, Setting::Rpm1, model::ValueOf(image, Setting::Rpm1) == 2500 ? 2600 : 2500);
+    // The four channels rotated: another channel each, none shared.
+    const Setting sv[] = {Setting::Sv1Channel, Setting::Sv2Channel, Setting::Sv3Channel,
+                          Setting::Sv4Channel};
+    for (int i = 0; i < 4; ++i)
+        model::SetValue(out, sv[i], model::ValueOf(image, sv[(i + 1) % 4]));
+    model::SetValue(out, Setting::ControlResponse,
+                    (model::ValueOf(image, Setting::ControlResponse) + 1) % 4);
+    model::SetValue(out, Setting::GovernorGain,
+                    model::ValueOf(image, Setting::GovernorGain) == 70 ? 75 : 70);
+    model::SetValue(out, Setting::LimitHigh,
+                    model::ValueOf(image, Setting::LimitHigh) == 6000 ? 6100 : 6000);
+    model::SetValue(out, Setting::LimitLow,
+                    model::ValueOf(image, Setting::LimitLow) == 3000 ? 3100 : 3000);
+    model::SetValue(out, Setting::KillSwitchChannel,
+                    (model::ValueOf(image, Setting::KillSwitchChannel) + 3) % 18);
+    out[13] = static_cast<std::uint8_t>(~image[13]);
+    return out;
+}
+
+size_t LineWrites() {
+    size_t writes = 0;
+    for (size_t i = 0; i < govsim_log_count(); ++i) {
+        govsim_record record{};
+        if (govsim_log_entry(i, &record, nullptr, 0) && record.kind == GOVSIM_LOG_TX)
+            ++writes;
+    }
+    return writes;
+}
+
+}  // namespace
+
+// Take from a file, a backup and the governor as read: the checked settings
+// (with those that belong with them) become the window's as one step that
+// Undo takes back; the rest stay; nothing goes to the governor or a file.
+TEST_F(Compare, TakesTheChosenSettingsFromEachSourceAsOneUndoableStep) {
+    using model::Setting;
+    enum class Source { File, Backup, Governor };
+    const std::vector<Setting> everyChannel{Setting::Sv1Channel, Setting::Sv2Channel,
+                                            Setting::Sv3Channel, Setting::Sv4Channel};
+    const struct {
+        Setting checked;  // none taken with "all"
+        bool all;
+        std::vector<Setting> taken;
+    } choices[] = {
+        {Setting::Rpm1, false, {Setting::Rpm1}},
+        {Setting::Sv3Channel, false, everyChannel},
+        {Setting::GovernorGain, false, {Setting::ControlResponse, Setting::GovernorGain}},
+        {Setting::LimitLow, false, {Setting::LimitHigh, Setting::LimitLow}},
+        {Setting::Rpm1, true, {}},
+    };
+    for (Source source : {Source::File, Source::Backup, Source::Governor}) {
+        for (const auto& choice : choices) {
+            SCOPED_TRACE(static_cast<int>(source));
+            SCOPED_TRACE(static_cast<int>(choice.checked) + (choice.all ? 1000 : 0));
+            OpenWindow();
+            SettingsImage from;
+            QString path;
+            int command = ID_FILE_COMPARE;
+            if (source == Source::Governor) {
+                Read();
+                from = work();
+                Show(Changed(from));  // the window edited since the read
+                command = ID_CONNECT_CHANGES;
+            } else {
+                from = Changed(work());
+                from.SetDeviceId(0x4321);
+                const QString folder =
+                    source == Source::Backup ? CorvanDlg::BackupFolder() : folder_.path();
+                QDir().mkpath(folder);
+                path = QDir(folder).filePath(QStringLiteral("take.edt"));
+                WriteFile(path, Bytes(from));
+                Choose(path);
+            }
+            const SettingsImage window = work();
+            const std::size_t steps = dlg().m_doc.History().UndoCount();
+            const QByteArray fileBefore = path.isEmpty() ? QByteArray() : ReadFile(path);
+            govsim_clear_log();
+
+            bool shown = false;
+            QTimer::singleShot(0, &dlg(), [&] {
+                auto* compare = qobject_cast<CompareDlg*>(QApplication::activeModalWidget());
+                if (compare == nullptr)
+                    return;
+                shown = true;
+                ASSERT_NE(compare->TakeChosenButton(), nullptr);
+                EXPECT_FALSE(compare->TakeChosenButton()->isEnabled()) << "nothing checked yet";
+                if (choice.all) {
+                    compare->TakeAllButton()->click();
+                } else {
+                    compare->SetChosen(choice.checked, true);
+                    std::vector<Setting> chosen = compare->Chosen();
+                    for (Setting s : choice.taken) {
+                        // A member that differs is checked with the one the user checked.
+                        if (compare->Table()->item(compare->RowOf(s), 0)->flags() &
+                            Qt::ItemIsUserCheckable) {
+                            EXPECT_NE(std::find(chosen.begin(), chosen.end(), s), chosen.end())
+                                << static_cast<int>(s);
+                        }
+                    }
+                    EXPECT_TRUE(compare->TakeChosenButton()->isEnabled());
+                    compare->TakeChosenButton()->click();
+                }
+                if (compare->isVisible()) {
+                    ADD_FAILURE() << "a take left the dialog open";
+                    compare->reject();
+                }
+            });
+            Command(command);
+            QCoreApplication::processEvents();
+            ASSERT_TRUE(shown);
+
+            for (const model::SettingRange& range : model::SettingRanges()) {
+                const bool taken = choice.all || std::find(choice.taken.begin(), choice.taken.end(),
+                                                           range.setting) != choice.taken.end();
+                EXPECT_EQ(dlg().m_doc.Value(range.setting),
+                          model::ValueOf(taken ? from : window, range.setting))
+                    << static_cast<int>(range.setting);
+            }
+            EXPECT_EQ(work()[13], choice.all ? from[13] : window[13]) << "a byte no setting owns";
+            EXPECT_EQ(work().deviceId(), window.deviceId());
+            // What the window shows followed.
+            EXPECT_EQ(Text(IDC_RPM1_EDIT), QString::number(dlg().m_doc.Value(Setting::Rpm1)));
+            EXPECT_EQ(dlg().m_doc.History().UndoCount(), steps + 1);
+            EXPECT_EQ(LineWrites(), 0u);
+            if (!path.isEmpty()) {
+                EXPECT_EQ(ReadFile(path), fileBefore);
+            }
+
+            dlg().MenuCommand(ID_EDIT_UNDO)->trigger();
+            EXPECT_EQ(work(), window);
+            EXPECT_EQ(LineWrites(), 0u);
+            if (source == Source::Backup)
+                QFile::remove(path);
+        }
+    }
+}

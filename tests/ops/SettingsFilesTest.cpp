@@ -182,6 +182,27 @@ TEST_F(SettingsFiles, SaveAsOntoAnExistingFileAsks) {
     EXPECT_EQ(dlg().FilePath(), existing);
 }
 
+// A copy of the governor is never saved over, nor a new file put among them
+// (it would open as a copy): Save As refuses the backups folder.
+TEST_F(SettingsFiles, SaveAsRefusesTheBackupsFolder) {
+    const QString folder = CorvanDlg::BackupFolder();
+    QDir().mkpath(folder);
+    const QString copy = QDir(folder).filePath(QStringLiteral("4660-20261218-031900.edt"));
+    WriteFile(copy, "the governor before");
+    for (const QString& path : {copy, QDir(folder).filePath(QStringLiteral("new.edt"))}) {
+        prompter_.shown.clear();
+        prompter_.answers = {Prompter::Answer::Yes};
+        Choose(path);
+        Command(ID_FILE_SAVE_AS);
+        ASSERT_EQ(prompter_.Texts(),
+                  std::vector<QString>{LoadString(IDS_SAVE_NOT_IN_BACKUPS).arg(QFileInfo(path).fileName())});
+        EXPECT_TRUE(dlg().FilePath().isEmpty());
+    }
+    EXPECT_EQ(ReadFile(copy), "the governor before");
+    EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("new.edt"))));
+    QFile::remove(copy);
+}
+
 TEST_F(SettingsFiles, SaveWhereNothingCanBeCreatedReportsAndRemembers) {
     const QString path = PathOf("no-such-folder/settings.edt");
     Choose(path);
