@@ -35,24 +35,22 @@ const Edit* UndoHistory::NextRedo() const {
     return m_redo.empty() ? nullptr : &m_redo.back();
 }
 
-std::optional<Edit> UndoHistory::TakeUndo() {
-    if (m_undo.empty())
+std::optional<Edit> UndoHistory::Move(std::vector<Edit>& from, std::vector<Edit>& to) {
+    if (from.empty())
         return std::nullopt;
-    Edit step = m_undo.back();
-    m_undo.pop_back();
-    m_redo.push_back(step);
+    Edit step = from.back();
+    from.pop_back();
+    to.push_back(step);
     m_gestureStep.reset();
     return step;
 }
 
+std::optional<Edit> UndoHistory::TakeUndo() {
+    return Move(m_undo, m_redo);
+}
+
 std::optional<Edit> UndoHistory::TakeRedo() {
-    if (m_redo.empty())
-        return std::nullopt;
-    Edit step = m_redo.back();
-    m_redo.pop_back();
-    m_undo.push_back(step);
-    m_gestureStep.reset();
-    return step;
+    return Move(m_redo, m_undo);
 }
 
 void UndoHistory::BeginGesture() {

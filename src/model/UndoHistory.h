@@ -29,6 +29,8 @@ public:
     void EndGesture();
 
 private:
+    // The last step of `from` onto `to`: an undo or a redo.
+    std::optional<Edit> Move(std::vector<Edit>& from, std::vector<Edit>& to);
     std::vector<Edit> m_undo;
     std::vector<Edit> m_redo;
     bool m_gesture = false;
