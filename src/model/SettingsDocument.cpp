@@ -244,13 +244,17 @@ Edit SettingsDocument::TakeAll(const SettingsImage& source) {
 
 std::optional<Edit> SettingsDocument::Undo() {
     std::optional<Edit> step = m_history.TakeUndo();
-    if (step) m_image = step->before;
+    // The head (model code, ID) names the governor now known, whatever it
+    // was when the step was made: only the settings block goes back.
+    if (step)
+        m_image.ReplaceBlockFrom(step->before.bytes());
     return step;
 }
 
 std::optional<Edit> SettingsDocument::Redo() {
     std::optional<Edit> step = m_history.TakeRedo();
-    if (step) m_image = step->after;
+    if (step)
+        m_image.ReplaceBlockFrom(step->after.bytes());
     return step;
 }
 
@@ -267,7 +271,11 @@ std::vector<Setting> TakenWith(Setting setting) {
 }
 
 void SettingsDocument::TookFromGovernor(const std::string& adapter, const SettingsImage& image) {
-    m_history.Record(Edit{Edit::Kind::Read, Setting::Rpm1, m_image, image});
+    // A step of the settings only: a read that brings just the governor's
+    // ID changes nothing an undo could take back.
+    SettingsImage before = image;
+    before.ReplaceBlockFrom(m_image.bytes());
+    m_history.Record(Edit{Edit::Kind::Read, Setting::Rpm1, before, image});
     m_image = image;
     m_governor = GovernorOrigin{adapter, image.deviceId(), image, false};
     m_unconfirmed.reset();

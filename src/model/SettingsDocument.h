@@ -164,7 +164,8 @@ public:
     // A drag: its moves of one setting are one step.
     void BeginGesture() { m_history.BeginGesture(); }
     void EndGesture() { m_history.EndGesture(); }
-    // The step taken back (done again); empty when there is none.
+    // The step taken back (done again); empty when there is none. The ID
+    // stays that of the governor now known.
     std::optional<Edit> Undo();
     std::optional<Edit> Redo();
 

@@ -137,6 +137,7 @@ TEST_F(Undo, UndoingAReadChangesOnlyTheWindow) {
     Key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_TRUE(work().SameSettings(model::FactoryImage()));
     EXPECT_TRUE(dlg().GovernorKnown()) << "the governor read stays what Write is measured against";
+    EXPECT_EQ(Text(IDC_DEVICE_ID), QString::number(read.deviceId())) << "the ID is the governor's";
     EXPECT_TRUE(dlg().SettingsModified());
     Key(Qt::Key_Y, Qt::ControlModifier);
     Key(Qt::Key_Y, Qt::ControlModifier);

@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <optional>
@@ -196,7 +197,7 @@ protected:
              ++n)
             Key(Qt::Key_Z, Qt::ControlModifier);
         RC_ASSERT(!dlg().MenuCommand(ID_EDIT_UNDO)->isEnabled());
-        RC_ASSERT(work() == start);
+        RC_ASSERT(SameBlock(work(), start));
         ApplyLanguage(Language::Japanese);
     }
 
@@ -265,6 +266,14 @@ protected:
     QString Path(const char* name) const { return folder_->filePath(QString::fromLatin1(name)); }
     // Beside the files the invariants watch: a sheet is no settings file.
     QString SheetPath() const { return sheets_.filePath(QStringLiteral("sheet.txt")); }
+
+    // Undo and redo bring the settings block back; the ID stays the
+    // governor's now known.
+    static bool SameBlock(const SettingsImage& a, const SettingsImage& b) {
+        return std::equal(a.data() + SettingsImage::kBlockFirst,
+                          a.data() + SettingsImage::kBlockFirst + SettingsImage::kBlockSize,
+                          b.data() + SettingsImage::kBlockFirst);
+    }
 
     static QByteArray Bytes(const SettingsImage& image) {
         return QByteArray(reinterpret_cast<const char*>(image.data()), SettingsImage::kSize);
@@ -517,11 +526,12 @@ protected:
             if (from.empty()) {
                 RC_ASSERT(work() == before);
             } else {
-                RC_ASSERT(work() == from.back());
+                RC_ASSERT(SameBlock(work(), from.back()));
+                RC_ASSERT(work().deviceId() == before.deviceId());
                 from.pop_back();
                 to.push_back(before);
             }
-        } else if (work() != before) {
+        } else if (!SameBlock(work(), before)) {
             undo_.push_back(before);
             redo_.clear();
         }

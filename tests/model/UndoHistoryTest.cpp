@@ -77,7 +77,13 @@ TEST(UndoHistory, EachKindOfChangeIsOneStepUndoneAndRedone) {
         const std::optional<Edit> undone = doc.Undo();
         ASSERT_TRUE(undone);
         EXPECT_EQ(undone->kind, c.kind);
-        EXPECT_EQ(doc.Image(), before);
+        // The settings go back; the ID stays that of the governor now known
+        // (a read undone leaves the governor read, not the one before it).
+        EXPECT_TRUE(
+            std::equal(doc.Image().data() + SettingsImage::kBlockFirst,
+                       doc.Image().data() + SettingsImage::kBlockFirst + SettingsImage::kBlockSize,
+                       before.data() + SettingsImage::kBlockFirst));
+        EXPECT_EQ(doc.Image().deviceId(), after.deviceId());
         EXPECT_EQ(doc.Modified(), modifiedBefore);
         // Where the settings came from is not undone.
         EXPECT_EQ(doc.File().has_value(), fileBefore.has_value());
@@ -113,8 +119,11 @@ TEST(UndoHistory, UndoingBackToTheReadSettingsClearsTheModifiedMark) {
     // against the governor still read.
     doc.Undo();
     EXPECT_TRUE(doc.Image().SameSettings(model::FactoryImage()));
+    EXPECT_EQ(doc.Image().deviceId(), Other().deviceId());
     EXPECT_TRUE(doc.Modified());
     EXPECT_FALSE(doc.Undo());
+    doc.Redo();
+    EXPECT_EQ(doc.Image(), Other());
 }
 
 // A drag's moves of one setting merge into one step; keys, typed values and
@@ -204,6 +213,11 @@ TEST(UndoHistory, AChangeThatChangesNothingIsNoStep) {
     doc.Set(Setting::GovernorGain, doc.Value(Setting::GovernorGain));
     doc.Initialize();
     doc.TakeAll(doc.Image());
+    // A governor at the factory settings: the read brings only its ID.
+    SettingsImage governor = model::FactoryImage();
+    governor.SetDeviceId(0x4321);
+    doc.TookFromGovernor("D2XX:A", governor);
+    EXPECT_EQ(doc.Image(), governor);
     EXPECT_EQ(doc.History().UndoCount(), 0u);
     EXPECT_FALSE(doc.Undo());
 }

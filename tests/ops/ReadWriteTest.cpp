@@ -1,5 +1,9 @@
 #include <QAction>
+#include <QCheckBox>
+#include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
 
 #include "app/DialogFixture.h"
 #include "support/Hex.h"
@@ -320,6 +324,57 @@ TEST_P(ReadWrite, WriteNamesWhatItWillChange) {
     Click(IDC_WRITE);
     EXPECT_EQ(Messages(), std::vector<int>{IDS_WRITE_DONE});
     EXPECT_TRUE(prompter_.unexpectedQuestions.empty());
+}
+
+// The list in the platform's own box: Enter and Esc are Cancel and write
+// nothing; only its Write button writes, and its check box, ticked, keeps
+// the list away afterwards.
+TEST_P(ReadWrite, ChangeListInThePlatformsBoxWritesOnlyByItsButton) {
+    dlg().m_listWrites = true;
+    ReadOk();
+    Move(IDC_RPM1_SLIDER, 2500);
+    const auto writeButton = [](QMessageBox& box) -> QAbstractButton* {
+        for (QAbstractButton* b : box.buttons()) {
+            if (b->text() == LoadString(IDS_BUTTON_WRITE))
+                return b;
+        }
+        return nullptr;
+    };
+    const struct {
+        const char* what;
+        std::function<void(QMessageBox&)> answer;
+        bool written;
+    } cases[] = {
+        {"Enter", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); }, false},
+        {"Esc", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }, false},
+        {"ticked, Write",
+         [&writeButton](QMessageBox& box) {
+             ASSERT_NE(box.checkBox(), nullptr);
+             box.checkBox()->setChecked(true);
+             ASSERT_NE(writeButton(box), nullptr);
+             writeButton(box)->click();
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Prompter* scripted = SetPrompter(nullptr);
+        bool asked = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr)
+                return;
+            asked = true;
+            // What follows the list (the write's message) is the script's.
+            SetPrompter(scripted);
+            c.answer(*box);
+        });
+        Click(IDC_WRITE);
+        SetPrompter(scripted);
+        EXPECT_TRUE(asked);
+        EXPECT_EQ(SimMemory()[32] | (SimMemory()[33] << 8), c.written ? 2500 : 2000);
+        EXPECT_EQ(dlg().m_listWrites, !c.written);
+    }
 }
 
 // Enter clicks the focused button: a close cancelled while Write holds the
