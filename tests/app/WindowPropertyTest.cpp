@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QWheelEvent>
 #include <cstdlib>
+#include <exception>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -241,12 +242,21 @@ protected:
             columns.push_back(dlg().m_doc.Governor()->image);
         SettingsImage expected = before;
         bool shown = false;
+        std::exception_ptr failure;
         QTimer::singleShot(0, &dlg(), [&] {
             auto* compare = qobject_cast<CompareDlg*>(QApplication::activeModalWidget());
             if (compare == nullptr)
                 return;
             shown = true;
-            CheckListed(compare, columns);
+            // A failed check leaves the dialog and is raised once it has: nothing
+            // may be thrown through Qt's event handling.
+            try {
+                CheckListed(compare, columns);
+            } catch (...) {
+                failure = std::current_exception();
+                compare->reject();
+                return;
+            }
             if (closeOnly) {
                 compare->CloseButton()->click();
                 return;
@@ -279,6 +289,8 @@ protected:
         });
         dlg().MenuCommand(changes ? ID_CONNECT_CHANGES : ID_FILE_COMPARE)->trigger();
         QCoreApplication::processEvents();
+        if (failure)
+            std::rethrow_exception(failure);
         RC_ASSERT(shown);
         // The window active again, as the window system makes it, for the keys.
         dlg().activateWindow();
@@ -338,24 +350,27 @@ protected:
         compare->ShowDifferencesOnly(compare->Filter()->isChecked());
     }
 
-    // Limit Input on, the servo moved, Set pressed once and Limit Input off;
-    // or Limit Input on and off; or the adapter unplugged during it. The
-    // settings the window should then hold.
-    SettingsImage Capture(const Action& action, const SettingsImage& before) {
+    // Limit Input on (after a read when nothing was read), the servo moved,
+    // Set pressed once and Limit Input off; or Limit Input on and off; or the
+    // adapter unplugged during it. The settings the window should then hold.
+    SettingsImage Capture(const Action& action) {
         QSlider* servo = dlg().m_servoSlider;
         const int span = servo->maximum() - servo->minimum() + 1;
         const int first = servo->minimum() + action.b % span;
         const int second = action.b % 2 == 0 ? servo->minimum() + servo->maximum() - first
                                              : servo->minimum() + (action.b / 7) % span;
         const int how = 1 + action.a % 3;
-        SettingsImage expected = before;
+        // Limit input needs a governor read: read first, as a user would.
+        if (!dlg().m_doc.Governor())
+            Button(IDC_READ)->click();
+        SettingsImage expected = work();
         Button(IDC_LIMIT_INPUT)->click();
         if (dlg().m_limitInput == 0)
             return expected;  // refused: nothing read, no adapter, another governor
         Move(IDC_SERVO_SLIDER, first);
         if (how == 0 || how == 1) {
             Button(IDC_LIMIT_SET)->click();
-            RC_ASSERT(work() == before);  // the first point is no setting yet
+            RC_ASSERT(work() == expected);  // the first point is no setting yet
         }
         if (how == 0 && dlg().m_limitInput != 0) {
             Move(IDC_SERVO_SLIDER, second);
@@ -593,7 +608,7 @@ protected:
                 Take(action, work(), true);
                 break;
             case kCapture:
-                captured_ = Capture(action, work());
+                captured_ = Capture(action);
                 break;
             case kAnotherAdapter: {
                 SettingsImage other = Governor();
@@ -687,9 +702,10 @@ protected:
         // A capture: the points reach the settings only by Set's second press.
         if (action.kind == kCapture)
             RC_ASSERT(work() == captured_);
-        // No frame moves the servo of a governor other than the one read.
+        // No frame moves the servo of a governor other than the one read (by
+        // the capture itself when none was).
         if (LimitModeSent())
-            RC_ASSERT(readIdBefore == std::optional<std::uint16_t>(governorBefore.deviceId()));
+            RC_ASSERT(!readIdBefore || *readIdBefore == governorBefore.deviceId());
         // Compare and Changes without a take: nothing changes.
         if (action.kind == kCompare) {
             RC_ASSERT(work() == before);
@@ -766,9 +782,9 @@ protected:
         }
         RC_ASSERT(files.size() >= filesBefore.size());
         // No edit kept nowhere is replaced or dropped without Discard.
-        const bool replacing = action.kind == kRead || action.kind == kOpen ||
-                               action.kind == kOpenBackup || action.kind == kInitialize ||
-                               (action.kind == kClose && closed_);
+        const bool replacing = action.kind == kRead || action.kind == kCapture ||
+                               action.kind == kOpen || action.kind == kOpenBackup ||
+                               action.kind == kInitialize || (action.kind == kClose && closed_);
         if (replacing && unkeptBefore && !chose(Prompter::Answer::Discard)) {
             bool kept = work().SameSettings(before) || governor.SameSettings(before);
             for (const auto& [path, bytes] : files) {
