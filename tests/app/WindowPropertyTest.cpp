@@ -14,17 +14,21 @@
 #include <rapidcheck/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cstdlib>
+#include <exception>
 #include <map>
 #include <optional>
 #include <ostream>
+#include <set>
 
 #include <QPushButton>
 #include <QTableWidget>
@@ -33,6 +37,7 @@
 #include "app/CompareDlg.h"
 #include "app/DialogFixture.h"
 #include "app/Language.h"
+#include "app/UserSettings.h"
 #include "settings/SettingRows.h"
 
 namespace {
@@ -61,6 +66,9 @@ enum Kind {
     kRedo,
     kTake,
     kExportSheet,
+    kCompare,
+    kAnotherAdapter,
+    kCapture,
     kKinds
 };
 const char* const kKindNames[] = {"drag",
@@ -85,7 +93,10 @@ const char* const kKindNames[] = {"drag",
                                   "undo",
                                   "redo",
                                   "take",
-                                  "export sheet"};
+                                  "export sheet",
+                                  "compare",
+                                  "another adapter",
+                                  "capture"};
 
 struct Action {
     Action() = default;
@@ -182,7 +193,9 @@ using Files = std::map<QString, QByteArray>;
 class WindowProperty : public DialogFixture {
 protected:
     void Run(const std::vector<Action>& actions) {
+        StoreAdapter(QString());  // the first adapter at every start
         OpenWindow();
+        govsim_set_devices(2);  // both reach the governor the simulator holds
         prompter_.choices.clear();
         QDir(CorvanDlg::BackupFolder()).removeRecursively();
         folder_ = std::make_unique<QTemporaryDir>();
@@ -199,12 +212,14 @@ protected:
         RC_ASSERT(!dlg().MenuCommand(ID_EDIT_UNDO)->isEnabled());
         RC_ASSERT(SameBlock(work(), start));
         ApplyLanguage(Language::Japanese);
+        StoreAdapter(QString());
     }
 
     // Compare of a file, or Changes: the rows chosen by `action.b`'s bits are
     // checked and taken, or all, or none (the dialog closed). The settings
     // the window should then hold.
-    SettingsImage Take(const Action& action, const SettingsImage& before) {
+    // With `closeOnly`, the dialog is closed without a take.
+    SettingsImage Take(const Action& action, const SettingsImage& before, bool closeOnly = false) {
         SettingsImage source = before;
         const bool changes = action.a % 3 == 2;
         if (changes) {
@@ -221,13 +236,32 @@ protected:
             source.ReplaceBlockFrom(raw);
             Choose(Path(name));
         }
+        // The images side by side: the window's, the source's, and for a
+        // file the governor's as last read.
+        std::vector<SettingsImage> columns{before, source};
+        if (!changes && dlg().m_doc.Governor())
+            columns.push_back(dlg().m_doc.Governor()->image);
         SettingsImage expected = before;
         bool shown = false;
+        std::exception_ptr failure;
         QTimer::singleShot(0, &dlg(), [&] {
             auto* compare = qobject_cast<CompareDlg*>(QApplication::activeModalWidget());
             if (compare == nullptr)
                 return;
             shown = true;
+            // A failed check leaves the dialog and is raised once it has: nothing
+            // may be thrown through Qt's event handling.
+            try {
+                CheckListed(compare, columns);
+            } catch (...) {
+                failure = std::current_exception();
+                compare->reject();
+                return;
+            }
+            if (closeOnly) {
+                compare->CloseButton()->click();
+                return;
+            }
             const int how = action.b % 5;
             if (how == 0 && compare->TakeAllButton()->isEnabled()) {
                 for (std::size_t i = SettingsImage::kSettingsFirst;
@@ -256,11 +290,122 @@ protected:
         });
         dlg().MenuCommand(changes ? ID_CONNECT_CHANGES : ID_FILE_COMPARE)->trigger();
         QCoreApplication::processEvents();
+        if (failure)
+            std::rethrow_exception(failure);
         RC_ASSERT(shown);
         // The window active again, as the window system makes it, for the keys.
         dlg().activateWindow();
         RC_ASSERT(QTest::qWaitForWindowActive(&dlg()));
         return expected;
+    }
+
+    // The rows marked, and those the filter leaves, are exactly the settings
+    // whose bits differ between any two of `columns`, then the bytes no
+    // setting owns where any two differ.
+    static void CheckListed(CompareDlg* compare, const std::vector<SettingsImage>& columns) {
+        compare->ShowDifferencesOnly(true);
+        std::set<int> settingRows;
+        int differing = 0;
+        for (const model::SettingRange& range : model::SettingRanges()) {
+            const int row = compare->RowOf(range.setting);
+            RC_ASSERT(row >= 0);
+            settingRows.insert(row);
+            const bool differs =
+                std::any_of(columns.begin(), columns.end(), [&](const SettingsImage& c) {
+                    return model::RawOf(c, range.setting) !=
+                           model::RawOf(columns.front(), range.setting);
+                });
+            differing += differs ? 1 : 0;
+            RC_ASSERT(compare->Table()->isRowHidden(row) == !differs);
+            RC_ASSERT(compare->Table()->item(row, 0)->text().isEmpty() == !differs);
+        }
+        // The bits some setting holds, byte by byte.
+        std::array<unsigned, SettingsImage::kSize> owned{};
+        for (const model::SettingRange& range : model::SettingRanges()) {
+            const model::SettingBits bits = model::BitsOf(range.setting);
+            owned[bits.offset] |= bits.mask & 0xFFu;
+            if (bits.offset + 1 < SettingsImage::kSize)
+                owned[bits.offset + 1] |= bits.mask >> 8;
+        }
+        // A settings byte differing in a bit no setting holds is listed on a row of its own.
+        std::size_t unowned = 0;
+        for (std::size_t i = SettingsImage::kSettingsFirst; i <= SettingsImage::kSettingsLast;
+             ++i) {
+            unowned +=
+                std::any_of(columns.begin(), columns.end(),
+                            [&](const SettingsImage& c) {
+                                return ((c[i] ^ columns.front()[i]) & ~owned[i] & 0xFFu) != 0;
+                            })
+                    ? 1
+                    : 0;
+        }
+        int otherRows = 0;
+        for (int r = 0; r < compare->Table()->rowCount(); ++r) {
+            if (settingRows.count(r) == 0) {
+                RC_ASSERT(!compare->Table()->isRowHidden(r));
+                ++otherRows;
+            }
+        }
+        RC_ASSERT(static_cast<std::size_t>(otherRows) == unowned);
+        RC_ASSERT(compare->DifferingRows() == differing + otherRows);
+        compare->ShowDifferencesOnly(compare->Filter()->isChecked());
+    }
+
+    // Limit Input on (after a read when nothing was read), the servo moved,
+    // Set pressed once and Limit Input off; or Limit Input on and off; or the
+    // adapter unplugged during it. The settings the window should then hold.
+    SettingsImage Capture(const Action& action) {
+        QSlider* servo = dlg().m_servoSlider;
+        const int span = servo->maximum() - servo->minimum() + 1;
+        const int first = servo->minimum() + action.b % span;
+        const int second = action.b % 2 == 0 ? servo->minimum() + servo->maximum() - first
+                                             : servo->minimum() + (action.b / 7) % span;
+        const int how = 1 + action.a % 3;
+        // Limit input needs a governor read: read first, as a user would.
+        if (!dlg().m_doc.Governor())
+            Button(IDC_READ)->click();
+        SettingsImage expected = work();
+        Button(IDC_LIMIT_INPUT)->click();
+        if (dlg().m_limitInput == 0)
+            return expected;  // refused: nothing read, no adapter, another governor
+        Move(IDC_SERVO_SLIDER, first);
+        if (how == 0 || how == 1) {
+            Button(IDC_LIMIT_SET)->click();
+            RC_ASSERT(work() == expected);  // the first point is no setting yet
+        }
+        if (how == 0 && dlg().m_limitInput != 0) {
+            Move(IDC_SERVO_SLIDER, second);
+            Button(IDC_LIMIT_SET)->click();
+            // Raw points outside the neutral band, on opposite sides of it.
+            const int high = std::max(first, second) * 2 + 2816;
+            const int low = std::min(first, second) * 2 + 2816;
+            if (low < 4192 && high > 5536) {
+                model::SetValue(expected, model::Setting::LimitHigh, high);
+                model::SetValue(expected, model::Setting::LimitLow, low);
+            }
+        }
+        if (how == 3) {
+            // The timer's failed frame ends limit input later, on the window's thread.
+            govsim_set_present(0);
+            RC_ASSERT(WaitUntil([&] { return dlg().m_limitInput == 0; }));
+            govsim_set_present(1);
+        }
+        if (dlg().m_limitInput != 0)
+            Button(IDC_LIMIT_INPUT)->click();
+        RC_ASSERT(dlg().m_limitInput == 0);
+        return expected;
+    }
+
+    // The governor's limit mode was switched on since the log was cleared.
+    static bool LimitModeSent() {
+        for (std::size_t i = 0; i < govsim_log_count(); ++i) {
+            govsim_record record{};
+            if (govsim_log_entry(i, &record, nullptr, 0) != 0 &&
+                record.kind == GOVSIM_LOG_GOVERNOR && std::string(record.name) == "limit mode" &&
+                std::string(record.detail) == "on")
+                return true;
+        }
+        return false;
     }
 
     QString Path(const char* name) const { return folder_->filePath(QString::fromLatin1(name)); }
@@ -468,6 +613,30 @@ protected:
                 prompter_.files.push_back({true, SheetPath(), QStringLiteral("sheet.txt")});
                 dlg().MenuCommand(ID_FILE_EXPORT_SHEET)->trigger();
                 break;
+            case kCompare:
+                Take(action, work(), true);
+                break;
+            case kCapture:
+                captured_ = Capture(action);
+                break;
+            case kAnotherAdapter: {
+                SettingsImage other = Governor();
+                other.SetDeviceId(static_cast<std::uint16_t>(0x1000 + action.b % 3));
+                other.SetRpm3(other.rpm3() == 1111 ? 1112 : 1111);  // a write to it would show
+                other.SetChecksum(other.ExpectedChecksum());
+                govsim_set_memory(other.data());
+                // Connection > Adapter: the one not in use.
+                QMenu* menu = dlg().MenuCommand(ID_CONNECT_ADAPTER)->menu();
+                emit menu->aboutToShow();
+                QAction* chosen = nullptr;
+                for (QAction* item : menu->actions()) {
+                    if (item->text().contains(QStringLiteral("GS00000")) && !item->isChecked())
+                        chosen = item;
+                }
+                RC_ASSERT(chosen != nullptr);
+                chosen->trigger();
+                break;
+            }
         }
     }
 
@@ -503,6 +672,8 @@ protected:
         const QString fileBefore = !dlg().FilePath().isEmpty()
                                        ? QFileInfo(dlg().FilePath()).absoluteFilePath()
                                        : QString();
+        const QString fileBeforeRaw = dlg().FilePath();
+        const bool modifiedBefore = dlg().isWindowModified();
         const SettingsImage governorBefore = Governor();
         const std::optional<std::uint16_t> readIdBefore =
             dlg().m_doc.Governor() ? std::optional<std::uint16_t>(dlg().m_doc.Governor()->id)
@@ -515,6 +686,7 @@ protected:
         prompter_.next = 0;
         closed_ = false;
 
+        govsim_clear_log();
         Do(action);
         QCoreApplication::processEvents();
 
@@ -537,6 +709,19 @@ protected:
         }
         if (action.kind == kTake)
             RC_ASSERT(work() == taken_);
+        // A capture: the points reach the settings only by Set's second press.
+        if (action.kind == kCapture)
+            RC_ASSERT(work() == captured_);
+        // No frame moves the servo of a governor other than the one read (by
+        // the capture itself when none was).
+        if (LimitModeSent())
+            RC_ASSERT(!readIdBefore || *readIdBefore == governorBefore.deviceId());
+        // Compare and Changes without a take: nothing changes.
+        if (action.kind == kCompare) {
+            RC_ASSERT(work() == before);
+            RC_ASSERT(dlg().FilePath() == fileBeforeRaw);
+            RC_ASSERT(dlg().isWindowModified() == modifiedBefore);
+        }
         // The sheet says what the window holds, setting by setting.
         if (action.kind == kExportSheet) {
             QFile sheet(SheetPath());
@@ -551,7 +736,8 @@ protected:
                       expected.split(QLatin1Char('\n')).mid(heading));
         }
         // None of them writes anywhere or asks anything.
-        if (action.kind == kUndo || action.kind == kRedo || action.kind == kTake) {
+        if (action.kind == kUndo || action.kind == kRedo || action.kind == kTake ||
+            action.kind == kCompare) {
             RC_ASSERT(Governor() == governorBefore);
             RC_ASSERT(Snapshot() == filesBefore);
             RC_ASSERT(prompter_.shown.empty());
@@ -572,7 +758,8 @@ protected:
         // The governor: changed only by a write the user asked for, and then
         // holding what the window shows.
         const SettingsImage governor = Governor();
-        if (action.kind != kAnotherGovernor && !governor.SameSettings(governorBefore)) {
+        if (action.kind != kAnotherGovernor && action.kind != kAnotherAdapter &&
+            !governor.SameSettings(governorBefore)) {
             RC_ASSERT(action.kind == kWrite || chose(Prompter::Answer::Write));
             // ... and only to the governor the window read.
             RC_ASSERT(readIdBefore == std::optional<std::uint16_t>(governorBefore.deviceId()));
@@ -605,9 +792,9 @@ protected:
         }
         RC_ASSERT(files.size() >= filesBefore.size());
         // No edit kept nowhere is replaced or dropped without Discard.
-        const bool replacing = action.kind == kRead || action.kind == kOpen ||
-                               action.kind == kOpenBackup || action.kind == kInitialize ||
-                               (action.kind == kClose && closed_);
+        const bool replacing = action.kind == kRead || action.kind == kCapture ||
+                               action.kind == kOpen || action.kind == kOpenBackup ||
+                               action.kind == kInitialize || (action.kind == kClose && closed_);
         if (replacing && unkeptBefore && !chose(Prompter::Answer::Discard)) {
             bool kept = work().SameSettings(before) || governor.SameSettings(before);
             for (const auto& [path, bytes] : files) {
@@ -674,6 +861,7 @@ protected:
     std::vector<SettingsImage> undo_;  // the settings each undo returns to, the next last
     std::vector<SettingsImage> redo_;
     SettingsImage taken_;
+    SettingsImage captured_;
 };
 
 // Any number in [from, to), whatever the size of the case (only the
