@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "model/SettingsDocument.h"
+#include "ops/Comparison.h"
 #include "settings/SettingsImage.h"
 
 class QCheckBox;
@@ -12,12 +13,6 @@ class QLabel;
 class QPushButton;
 class QTableWidget;
 class QTableWidgetItem;
-
-// One column of values: whose settings, under what heading.
-struct CompareColumn {
-    QString header;
-    SettingsImage image;
-};
 
 // Settings side by side: every setting the window shows, then the bytes no
 // control shows where they differ, with a value column for each image. A row

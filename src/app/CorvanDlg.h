@@ -37,6 +37,7 @@ class CorvanDlg;
 }
 namespace ops {
 struct Outcome;
+struct Comparison;
 }
 
 // The main window: one modal dialog that is the whole user interface, the
@@ -240,12 +241,12 @@ public:
     void OnCompare();
     // Connection > Changes: what a write would change on the governor as last read.
     void OnChanges();
+    // A comparison's dialog, or its message; settings taken from it come in
+    // as one edit.
+    void ShowComparison(const ops::Comparison& comparison);
     // The open and save dialogs' set-up for settings files, opening where
     // Open starts.
     static Prompter::FileDialog SettingsFileDialog();
-    // Where File > Compare's dialog opens: the open file's folder, else the
-    // governor's copies when there are any, else where Open starts.
-    QString CompareFolder() const;
     // The settings the window shows: the document's.
     const SettingsImage& ShownImage() const { return m_doc.Image(); }
     // The settings sheet: printed, exported to PDF or text, or copied as text.
@@ -256,7 +257,6 @@ public:
     void UpdatePrintCommand();
     void OnLimitInput();
     void OnLimitSet();
-    bool CheckLimitRange();
     // Leaves limit input; a failure to switch the governor's limit mode off
     // arrives as a link exception once limit input is off.
     void StopLimitInput();

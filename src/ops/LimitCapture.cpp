@@ -8,6 +8,7 @@
 
 #include "app/CorvanDlg.h"
 #include "link/CTX8.h"
+#include "ops/LimitCapture.h"
 #include "ops/LinkDiagnosis.h"
 #include "platform/PeriodicTimer.h"
 #include "platform/Sleep.h"
@@ -22,12 +23,25 @@ constexpr unsigned long kSettleMs = 100;  // two frame periods
 constexpr int kServoCentre = 1024;
 constexpr std::uint16_t kBandLow = 4192;   // raw values 4192..5536 are the neutral band
 constexpr std::uint16_t kBandHigh = 5536;
-constexpr std::uint16_t kEntryPoint1 = 6208;
-constexpr std::uint16_t kEntryPoint2 = 3520;
 
-std::uint16_t RawOf(int sliderPosition) { return static_cast<std::uint16_t>(sliderPosition * 2 + 2816); }
+bool OutsideBand(std::uint16_t raw) {
+    return raw < kBandLow || raw > kBandHigh;
+}
 
 }  // namespace
+
+ops::LimitSetDecision ops::DecideLimitSet(int step, std::uint16_t point1, std::uint16_t point2) {
+    using Kind = LimitSetDecision::Kind;
+    if (!OutsideBand(point1) || !OutsideBand(point2))
+        return {Kind::Refused, IDS_OUT_OF_RANGE, 0, std::nullopt};
+    if (step == 0)
+        return {Kind::NextPoint, 0, IDS_SET_LIMIT_POINT2, std::nullopt};
+    const bool opposite =
+        (point1 > kBandHigh && point2 < kBandLow) || (point2 > kBandHigh && point1 < kBandLow);
+    if (!opposite)
+        return {Kind::Refused, IDS_SAME_DIRECTION, 0, std::nullopt};
+    return {Kind::Taken, 0, IDS_PRESS_WRITE, std::pair{point1, point2}};
+}
 
 void CorvanDlg::OnLimitInput() {
     m_limitInput = m_limitInputCheck->isChecked() ? 1 : 0;
@@ -44,8 +58,8 @@ void CorvanDlg::OnLimitInput() {
         ShowDocument();  // the check box shows off again
         return;
     }
-    m_limitPoint1Raw = kEntryPoint1;
-    m_limitPoint2Raw = kEntryPoint2;
+    m_limitPoint1Raw = ops::kLimitEntryPoint1;
+    m_limitPoint2Raw = ops::kLimitEntryPoint2;
     m_servoSlider->setEnabled(true);
     m_setButton->setEnabled(true);
     m_limitStep = 0;
@@ -69,31 +83,26 @@ void CorvanDlg::OnLimitInput() {
 }
 
 void CorvanDlg::OnLimitSet() {
+    using Kind = ops::LimitSetDecision::Kind;
     if (m_limitStep == 0) {
-        m_limitPoint1Raw = RawOf(m_servoSlider->value());
-        if (!CheckLimitRange()) {
-            StopRefusedLimitInput();
-            return;
-        }
+        m_limitPoint1Raw = ops::LimitRawOf(m_servoSlider->value());
+    } else {
+        SetSbusChannel(2, kServoCentre);
+        platform::Sleep(kSettleMs);  // the frames meanwhile carry the centre
+        m_limitPoint2Raw = ops::LimitRawOf(m_servoSlider->value());
+    }
+    const ops::LimitSetDecision decision =
+        ops::DecideLimitSet(m_limitStep, m_limitPoint1Raw, m_limitPoint2Raw);
+    if (decision.kind == Kind::Refused) {
+        ShowMessage(decision.message, Prompter::Icon::Error);
+        StopRefusedLimitInput();
+        return;
+    }
+    if (decision.kind == Kind::NextPoint) {
         QApplication::beep();
         m_limitStep = 1;
-        SetStatus(IDS_SET_LIMIT_POINT2);
+        SetStatus(decision.status);
         ShowDocument();
-        return;
-    }
-
-    SetSbusChannel(2, kServoCentre);
-    platform::Sleep(kSettleMs);  // the frames meanwhile carry the centre
-    m_limitPoint2Raw = RawOf(m_servoSlider->value());
-    if (!CheckLimitRange()) {
-        StopRefusedLimitInput();
-        return;
-    }
-    const bool opposite = (m_limitPoint1Raw > kBandHigh && m_limitPoint2Raw < kBandLow) ||
-                          (m_limitPoint2Raw > kBandHigh && m_limitPoint1Raw < kBandLow);
-    if (!opposite) {
-        ShowMessage(IDS_SAME_DIRECTION, Prompter::Icon::Error);
-        StopRefusedLimitInput();
         return;
     }
 
@@ -105,18 +114,10 @@ void CorvanDlg::OnLimitSet() {
         return;
     }
     QApplication::beep();
-    m_doc.SetLimitPoints(m_limitPoint1Raw, m_limitPoint2Raw);
+    m_doc.SetLimitPoints(decision.store->first, decision.store->second);
     ReleaseServoSlider();
-    SetStatus(IDS_PRESS_WRITE);
+    SetStatus(decision.status);
     ShowDocument();
-}
-
-bool CorvanDlg::CheckLimitRange() {
-    const bool point1 = m_limitPoint1Raw < kBandLow || m_limitPoint1Raw > kBandHigh;
-    const bool point2 = static_cast<std::uint16_t>(m_limitPoint2Raw - kBandLow) > kBandHigh - kBandLow;
-    if (point1 && point2) return true;
-    ShowMessage(IDS_OUT_OF_RANGE, Prompter::Icon::Error);
-    return false;
 }
 
 void CorvanDlg::StopSbusOutput() {

@@ -158,8 +158,15 @@ bool MayClose(const model::SettingsDocument& doc, Asker& asker, const std::funct
 
 // --- settings files ---
 
+// The open and save dialogs' set-up for settings files, opening where Open
+// starts, in the language shown now.
+Prompter::FileDialog SettingsFileDialog();
 // Reads a settings file's bytes over `image` (the load rule), asking before
-// a file of another size is taken. False, `image` as it was, when not taken.
+// a file of another size is taken: Done, Cancelled when the user declined
+// it, Failed with the message to show; `image` as it was unless Done.
+Outcome LoadSettingsFile(const QString& path, SettingsImage& image, Asker& asker);
+
+// LoadSettingsFile with its failure told through `asker`: true when taken.
 bool ReadSettingsFileInto(const QString& path, SettingsImage& image, Asker& asker);
 // Opens a settings file into the document: as the current file, or as a
 // copy (a backup) that Save does not write over. Done with a warning when

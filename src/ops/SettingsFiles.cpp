@@ -49,6 +49,10 @@ std::filesystem::path NativePath(const QString& path) { return std::filesystem::
 
 }  // namespace
 
+Prompter::FileDialog ops::SettingsFileDialog() {
+    return EdtDialog();
+}
+
 Prompter::FileDialog CorvanDlg::SettingsFileDialog() { return EdtDialog(); }
 
 void CorvanDlg::OnFileOpen() {
@@ -81,7 +85,11 @@ void CorvanDlg::OpenSettingsFile(const QString& path) {
     OpenInto(path, InBackupFolder(path));
 }
 
-bool ops::ReadSettingsFileInto(const QString& path, SettingsImage& image, Asker& asker) {
+ops::Outcome ops::LoadSettingsFile(const QString& path, SettingsImage& image, Asker& asker) {
+    const auto failed = [](int text) {
+        return Outcome{Outcome::Result::Failed,
+                       Message{LoadString(text), Prompter::Icon::Error, {}}};
+    };
     const SettingsFileRead read = ::ReadSettingsFile(path);
     switch (read.outcome) {
         case SettingsFileRead::Outcome::Ok:
@@ -92,23 +100,27 @@ bool ops::ReadSettingsFileInto(const QString& path, SettingsImage& image, Asker&
                               .arg(QFileInfo(path).fileName(), QString::number(read.size)),
                           Prompter::Icon::Warning,
                           Prompter::Buttons::CancelYesNo) != Prompter::Answer::Yes) {
-                return false;
+                return {Outcome::Result::Cancelled, std::nullopt};
             }
             image.ReplaceBlockFrom(read.bytes);
-            return true;
+            return {Outcome::Result::Done, std::nullopt};
         case SettingsFileRead::Outcome::DiskFull:
-            asker.Ask(LoadString(IDS_DISK_FULL), Prompter::Icon::Error);
-            return false;
+            return failed(IDS_DISK_FULL);
         case SettingsFileRead::Outcome::Missing:
         case SettingsFileRead::Outcome::Folder:
         case SettingsFileRead::Outcome::NotAFile:
         case SettingsFileRead::Outcome::Denied:
         case SettingsFileRead::Outcome::ReadError:
-            asker.Ask(LoadString(IDS_FILE_READ_ERROR), Prompter::Icon::Error);
-            return false;
+            return failed(IDS_FILE_READ_ERROR);
     }
-    asker.Ask(LoadString(IDS_UNKNOWN_ERROR), Prompter::Icon::Error);
-    return false;
+    return failed(IDS_UNKNOWN_ERROR);
+}
+
+bool ops::ReadSettingsFileInto(const QString& path, SettingsImage& image, Asker& asker) {
+    const Outcome loaded = LoadSettingsFile(path, image, asker);
+    if (loaded.message)
+        asker.Ask(loaded.message->text, loaded.message->icon);
+    return loaded.Done();
 }
 
 ops::Outcome ops::Open(const Session& s, const QString& path, bool backup) {

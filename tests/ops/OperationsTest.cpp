@@ -4,12 +4,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <optional>
 
 #include "govsim.h"
 #include "link/CTX8.h"
 #include "link/Link.h"
+#include "ops/Comparison.h"
+#include "ops/LimitCapture.h"
 #include "ops/Operations.h"
 #include "protocol/VT355.h"
 #include "res/Strings.h"
@@ -539,3 +542,192 @@ TEST_F(Operations, OpenAndSaveAsKeepTheFileInTheDocument) {
 }
 
 }  // namespace
+
+// Compare and Changes gather what is set side by side, or say why not: the
+// file as Open reads it, the governor only once it is known.
+TEST_F(Operations, CompareGathersTheDocumentTheFileAndTheKnownGovernor) {
+    QTemporaryDir dir;
+    const QString good = dir.filePath(QStringLiteral("good.edt"));
+    const QString shortFile = dir.filePath(QStringLiteral("short.edt"));
+    SettingsImage onFile = model::FactoryImage();
+    onFile.SetRpm1(2222);
+    onFile.SetRpm2(2333);
+    {
+        QFile f(good);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(reinterpret_cast<const char*>(onFile.data()), SettingsImage::kSize);
+        QFile s(shortFile);
+        ASSERT_TRUE(s.open(QIODevice::WriteOnly));
+        s.write("abc");
+    }
+    SettingsImage held = Governor();
+    held.SetRpm1(2444);
+    SetGovernor(held);
+
+    const struct {
+        const char* what;
+        std::optional<QString> path;  // none: the dialog cancelled
+        std::vector<Answer> answers;
+        bool governorKnown;
+        Result result;
+        int message;  // 0: none
+    } cases[] = {
+        {"a settings file", good, {}, false, Result::Done, 0},
+        {"a settings file, governor read", good, {}, true, Result::Done, 0},
+        {"a foreign file, Yes", shortFile, {Answer::Yes}, true, Result::Done, 0},
+        {"a foreign file, Cancel", shortFile, {Answer::Cancel}, true, Result::Cancelled, 0},
+        {"a foreign file, No", shortFile, {Answer::No}, false, Result::Cancelled, 0},
+        {"missing",
+         dir.filePath(QStringLiteral("none.edt")),
+         {},
+         true,
+         Result::Failed,
+         IDS_FILE_READ_ERROR},
+        {"a folder", dir.path(), {}, false, Result::Failed, IDS_FILE_READ_ERROR},
+        {"no file chosen", std::nullopt, {}, true, Result::Cancelled, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        doc_ = model::SettingsDocument();
+        if (c.governorKnown)
+            Read();
+        doc_.Set(model::Setting::Rpm1, 2555);
+        const SettingsImage before = doc_.Image();
+        prompter_.answers.assign(c.answers.begin(), c.answers.end());
+        prompter_.files.clear();
+        if (c.path)
+            prompter_.files.push_back({true, *c.path, QFileInfo(*c.path).fileName()});
+
+        const ops::Comparison compared = ops::CompareWithFile(doc_, asker_);
+
+        EXPECT_EQ(compared.outcome.result, c.result);
+        ASSERT_EQ(compared.outcome.message.has_value(), c.message != 0);
+        if (c.message != 0) {
+            EXPECT_EQ(compared.outcome.message->text, LoadString(c.message));
+            EXPECT_EQ(compared.outcome.message->icon, Prompter::Icon::Error);
+        }
+        EXPECT_TRUE(prompter_.unexpectedQuestions.empty());
+        EXPECT_EQ(prompter_.shown.size(), c.answers.size())
+            << "only the foreign file is asked about";
+        EXPECT_EQ(doc_.Image(), before) << "comparing changes nothing";
+        prompter_.shown.clear();
+        if (c.result != Result::Done) {
+            EXPECT_TRUE(compared.columns.empty());
+            continue;
+        }
+        const QString name = QFileInfo(*c.path).fileName();
+        EXPECT_EQ(compared.title, LoadString(IDS_COMPARE_TITLE).arg(name));
+        EXPECT_EQ(compared.sameText, LoadString(IDS_COMPARE_NONE));
+        ASSERT_EQ(compared.columns.size(), c.governorKnown ? 3u : 2u);
+        EXPECT_EQ(compared.columns[0].header, LoadString(IDS_COMPARE_COLUMN_WINDOW));
+        EXPECT_EQ(compared.columns[0].image, before);
+        EXPECT_EQ(compared.columns[1].header, name);
+        if (*c.path == good) {
+            EXPECT_EQ(compared.Source().rpm1(), onFile.rpm1());
+            EXPECT_EQ(compared.Source().rpm2(), onFile.rpm2());
+        } else {
+            EXPECT_NE(compared.Source(), before) << "the short file's bytes over the document's";
+        }
+        if (c.governorKnown) {
+            EXPECT_EQ(compared.columns[2].header, LoadString(IDS_COMPARE_COLUMN_GOVERNOR));
+            EXPECT_EQ(compared.columns[2].image.rpm1(), 2444);
+        }
+    }
+
+    // Changes: nothing until the governor is known, then the document beside it.
+    doc_ = model::SettingsDocument();
+    const ops::Comparison unknown = ops::Changes(doc_);
+    EXPECT_FALSE(unknown.outcome.Done());
+    EXPECT_FALSE(unknown.outcome.message);
+    EXPECT_TRUE(unknown.columns.empty());
+    Read();
+    doc_.Set(model::Setting::Rpm1, 2555);
+    const ops::Comparison changes = ops::Changes(doc_);
+    ASSERT_TRUE(changes.outcome.Done());
+    EXPECT_EQ(changes.title, LoadString(IDS_CHANGES_TITLE));
+    EXPECT_EQ(changes.sameText, LoadString(IDS_CHANGES_NONE));
+    ASSERT_EQ(changes.columns.size(), 2u);
+    EXPECT_EQ(changes.columns[0].image.rpm1(), 2555);
+    EXPECT_EQ(changes.columns[1].header, LoadString(IDS_COMPARE_COLUMN_GOVERNOR));
+    EXPECT_EQ(changes.Source().rpm1(), 2444);
+}
+
+// What is taken from a comparison's source reaches the document as one
+// undoable step: the chosen settings alone, or every byte.
+TEST_F(Operations, TakeFromAComparisonIsOneUndoableEdit) {
+    SettingsImage held = Governor();
+    held.SetRpm1(2444);
+    held.SetRpm2(2666);
+    SetGovernor(held);
+    for (const bool all : {false, true}) {
+        SCOPED_TRACE(all ? "all" : "chosen");
+        doc_ = model::SettingsDocument();
+        Read();
+        doc_.Set(model::Setting::Rpm1, 2555);
+        doc_.Set(model::Setting::Rpm2, 2777);
+        const SettingsImage before = doc_.Image();
+        const ops::Comparison changes = ops::Changes(doc_);
+        ASSERT_TRUE(changes.outcome.Done());
+
+        ops::Take(doc_, changes, all, {model::Setting::Rpm1});
+
+        EXPECT_EQ(doc_.Image().rpm1(), 2444);
+        EXPECT_EQ(doc_.Image().rpm2(), all ? 2666 : 2777);
+        if (all) {
+            for (std::size_t i = SettingsImage::kSettingsFirst; i <= SettingsImage::kSettingsLast;
+                 ++i)
+                EXPECT_EQ(doc_.Image()[i], doc_.Governor()->image[i]) << "byte " << i;
+        }
+        ASSERT_TRUE(doc_.Undo());
+        EXPECT_EQ(doc_.Image(), before);
+    }
+}
+
+// The Set button's decisions, from the servo slider's positions: the neutral
+// band is raw 4192..5536 (slider 688..1360), and the second point must lie on
+// the other side of it from the first.
+TEST(LimitSet, TakesPointsOutsideTheBandOnOppositeSides) {
+    using Kind = ops::LimitSetDecision::Kind;
+    const struct {
+        const char* what;
+        int step;
+        int slider1;
+        int slider2;  // -1: where the capture starts it
+        Kind kind;
+        int message;
+        int status;
+    } cases[] = {
+        {"first, high", 0, 1700, -1, Kind::NextPoint, 0, IDS_SET_LIMIT_POINT2},
+        {"first, low", 0, 300, -1, Kind::NextPoint, 0, IDS_SET_LIMIT_POINT2},
+        {"first, just below the band", 0, 687, -1, Kind::NextPoint, 0, IDS_SET_LIMIT_POINT2},
+        {"first, the band's lower edge", 0, 688, -1, Kind::Refused, IDS_OUT_OF_RANGE, 0},
+        {"first, centre", 0, 1024, -1, Kind::Refused, IDS_OUT_OF_RANGE, 0},
+        {"first, the band's upper edge", 0, 1360, -1, Kind::Refused, IDS_OUT_OF_RANGE, 0},
+        {"first, just above the band", 0, 1361, -1, Kind::NextPoint, 0, IDS_SET_LIMIT_POINT2},
+        {"high then low", 1, 1700, 300, Kind::Taken, 0, IDS_PRESS_WRITE},
+        {"low then high", 1, 300, 1700, Kind::Taken, 0, IDS_PRESS_WRITE},
+        {"edges, opposite", 1, 1361, 687, Kind::Taken, 0, IDS_PRESS_WRITE},
+        {"second in the band", 1, 1700, 1024, Kind::Refused, IDS_OUT_OF_RANGE, 0},
+        {"second at the band's edge", 1, 300, 688, Kind::Refused, IDS_OUT_OF_RANGE, 0},
+        {"both high", 1, 1700, 1800, Kind::Refused, IDS_SAME_DIRECTION, 0},
+        {"both low", 1, 300, 100, Kind::Refused, IDS_SAME_DIRECTION, 0},
+        {"the same point", 1, 1700, 1700, Kind::Refused, IDS_SAME_DIRECTION, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::uint16_t point1 = ops::LimitRawOf(c.slider1);
+        const std::uint16_t point2 =
+            c.slider2 < 0 ? ops::kLimitEntryPoint2 : ops::LimitRawOf(c.slider2);
+
+        const ops::LimitSetDecision decision = ops::DecideLimitSet(c.step, point1, point2);
+
+        EXPECT_EQ(decision.kind, c.kind);
+        EXPECT_EQ(decision.message, c.message);
+        EXPECT_EQ(decision.status, c.status);
+        ASSERT_EQ(decision.store.has_value(), c.kind == Kind::Taken);
+        if (decision.store) {
+            EXPECT_EQ(decision.store->first, point1);
+            EXPECT_EQ(decision.store->second, point2);
+        }
+    }
+}
