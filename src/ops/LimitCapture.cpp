@@ -106,8 +106,8 @@ void CorvanDlg::OnLimitSet() {
         return;
     }
 
-    // Both points taken. The governor's limit mode is left as it is. A frame
-    // that failed and whose check has not run yet is a failure like any other.
+    // Both points taken. A frame that failed and whose check has not run yet
+    // is a failure like any other.
     StopSbusOutput();
     if (g_sbusWriteFailed.load(std::memory_order_acquire)) {
         AbandonLimitInput(SbusFailureCause());
@@ -115,7 +115,21 @@ void CorvanDlg::OnLimitSet() {
     }
     QApplication::beep();
     m_doc.SetLimitPoints(decision.store->first, decision.store->second);
+    // The governor leaves limit mode now: left in it, it would take the next
+    // write's first page for the frame that ends limit mode (the two look
+    // alike) and keep the rest, half written.
+    platform::Sleep(kSettleMs);
     ReleaseServoSlider();
+    try {
+        m_governor.SendLimitMode(false);
+    } catch (const CTX8::ConnectionError& e) {
+        // The points stay in the window; the link's failure is said once.
+        if (e.cause().kind == LinkCause::Kind::Unplugged) LoseAdapter();
+        SetStatus(0);
+        ShowDocument();
+        ShowMessage(IDS_ADAPTER_FAULT, Prompter::Icon::Error, Prompter::Buttons::Ok, LinkCauseDetails(e.cause()));
+        return;
+    }
     SetStatus(decision.status);
     ShowDocument();
 }

@@ -1,4 +1,5 @@
 #include <QAction>
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -139,10 +140,42 @@ TEST_P(LimitCapture, BothOrdersStoreHighAndLow) {
         EXPECT_EQ(Text(IDC_LIMIT_HIGH_DISPLAY), "115");
         EXPECT_EQ(Text(IDC_LIMIT_LOW_DISPLAY), "123");
         EXPECT_EQ(Text(IDC_STATUS), LoadString(IDS_PRESS_WRITE));
-        EXPECT_EQ(RecordedSleeps::waits(), (std::vector<unsigned long>{100, 100}));
-        EXPECT_EQ(SimFrames().back().kind, LineFrame::Sbus) << "completion sends no limit-mode frame";
+        EXPECT_EQ(RecordedSleeps::waits(), (std::vector<unsigned long>{100, 100, 100}));
+        // Over a serial port the last frame may still be on the way.
+        ASSERT_TRUE(WaitUntil([] {
+            const auto frames = SimFrames();
+            return !frames.empty() && frames.back().kind == LineFrame::Command;
+        }));
+        const auto frames = SimFrames();
+        ASSERT_GE(frames.size(), 2u);
+        EXPECT_EQ(frames.back().flags, 0x89) << "limit mode off after the last S.BUS frame";
+        EXPECT_EQ(frames[frames.size() - 2].kind, LineFrame::Sbus);
+        EXPECT_TRUE(WaitUntil([] { return govsim_limit_mode() == 0; }));
         ExpectStopped();
     }
+}
+
+// Left in limit mode, the governor would take the write's first page for the
+// frame that ends it: the page's settings would be lost.
+TEST_P(LimitCapture, AWriteAfterACompletedCaptureKeepsEveryPage) {
+    Enter();
+    MoveServo(1800);
+    Click(IDC_LIMIT_SET);
+    MoveServo(200);
+    Click(IDC_LIMIT_SET);
+    ASSERT_TRUE(prompter_.shown.empty());
+    const int sv1 = (dlg().m_doc.Value(model::Setting::Sv1Channel) + 5) % 18;  // in the first page
+    dlg().ApplyEdit(dlg().m_doc.Set(model::Setting::Sv1Channel, sv1));
+    Restart();
+    Click(IDC_WRITE);
+    EXPECT_EQ(prompter_.Texts(), std::vector<QString>{LoadString(IDS_WRITE_DONE)});
+    std::array<std::uint8_t, SettingsImage::kSize> memory{};
+    govsim_get_memory(memory.data());
+    SettingsImage held;
+    held.ReplaceBlockFrom(memory);
+    EXPECT_EQ(model::ValueOf(held, model::Setting::Sv1Channel), sv1);
+    EXPECT_EQ(held.servoLimitHigh(), 6416);
+    EXPECT_EQ(held.servoLimitLow(), 3216);
 }
 
 TEST_P(LimitCapture, SecondPointIsTakenWithTheThrottleCentred) {
@@ -159,10 +192,16 @@ TEST_P(LimitCapture, SecondPointIsTakenWithTheThrottleCentred) {
     Click(IDC_LIMIT_SET);
     platform::SetSleepFunction(previous);
 
+    // The S.BUS frames end before the frame that ends limit mode.
+    ASSERT_TRUE(WaitUntil([] {
+        const auto frames = SimFrames();
+        return !frames.empty() && frames.back().kind == LineFrame::Command;
+    }));
     const auto frames = SimFrames();
-    ASSERT_FALSE(frames.empty());
-    EXPECT_EQ(frames.back().kind, LineFrame::Sbus);
-    EXPECT_EQ(frames.back().channel3, 1024) << "the servo is centred before the point is taken";
+    const auto lastSbus = std::find_if(frames.rbegin(), frames.rend(),
+                                       [](const auto& frame) { return frame.kind == LineFrame::Sbus; });
+    ASSERT_NE(lastSbus, frames.rend());
+    EXPECT_EQ(lastSbus->channel3, 1024) << "the servo is centred before the point is taken";
     EXPECT_EQ(work().servoLimitLow(), 3216) << "the slider's position, not the channel's";
 }
 
