@@ -282,6 +282,8 @@ public:
     QString m_statusText;
     int m_statusId = 0;  // the string m_statusText shows, so that it follows the language
     int m_limitInput = 0;
+    // Limit mode was switched on and no frame ending it has gone out since.
+    bool m_limitModeOn = false;
 
     // Control objects that other parts enable and disable.
     QSlider* m_servoSlider = nullptr;

@@ -64,6 +64,7 @@ void CorvanDlg::OnLimitInput() {
     m_setButton->setEnabled(true);
     m_limitStep = 0;
     try {
+        m_limitModeOn = true;  // until a frame that ends it has gone out
         m_governor.SendLimitMode(true);
     } catch (const CTX8::ConnectionError& e) {
         AbandonLimitInput(e.cause());
@@ -122,6 +123,7 @@ void CorvanDlg::OnLimitSet() {
     ReleaseServoSlider();
     try {
         m_governor.SendLimitMode(false);
+        m_limitModeOn = false;
     } catch (const CTX8::ConnectionError& e) {
         // The points stay in the window; the link's failure is said once.
         if (e.cause().kind == LinkCause::Kind::Unplugged) LoseAdapter();
@@ -157,6 +159,7 @@ void CorvanDlg::StopLimitInput() {
     ReleaseServoSlider();
     try {
         m_governor.SendLimitMode(false);
+        m_limitModeOn = false;
     } catch (const CTX8::ConnectionError&) {
         SetStatus(0);
         ShowDocument();

@@ -13,8 +13,14 @@ public:
     ComDevice& Device() override { return TheLink(); }
     std::string AdapterKey() const override { return m_dlg.m_connected.Key(); }
     void Claim() override {
-        if (m_dlg.m_limitInput != 0)
+        if (m_dlg.m_limitInput != 0) {
             m_dlg.StopLimitInput();
+        } else if (m_dlg.m_limitModeOn) {
+            // A capture that ended on a lost link left the governor in limit
+            // mode: it would take the first page for the frame that ends it.
+            m_dlg.m_governor.SendLimitMode(false);
+            m_dlg.m_limitModeOn = false;
+        }
     }
     void Lost() override { m_dlg.LoseAdapter(); }
     QString UnshowableLines(const std::vector<model::Unshowable>& values) const override {

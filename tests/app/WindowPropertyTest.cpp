@@ -354,16 +354,23 @@ protected:
     // Limit Input on (after a read when nothing was read), the servo moved,
     // Set pressed once and Limit Input off; or Limit Input on and off; or the
     // adapter unplugged during it. The settings the window should then hold.
+    // The settings after the read a capture made first; none when it made none.
+    std::optional<SettingsImage> afterRead_;
+
     SettingsImage Capture(const Action& action) {
         QSlider* servo = dlg().m_servoSlider;
         const int span = servo->maximum() - servo->minimum() + 1;
         const int first = servo->minimum() + action.b % span;
         const int second = action.b % 2 == 0 ? servo->minimum() + servo->maximum() - first
                                              : servo->minimum() + (action.b / 7) % span;
-        const int how = 1 + action.a % 3;
+        const int how = action.a % 4;
         // Limit input needs a governor read: read first, as a user would.
-        if (!dlg().m_doc.Governor())
+        // The read is a step of its own before the points'.
+        afterRead_.reset();
+        if (!dlg().m_doc.Governor()) {
             Button(IDC_READ)->click();
+            afterRead_ = work();
+        }
         SettingsImage expected = work();
         Button(IDC_LIMIT_INPUT)->click();
         if (dlg().m_limitInput == 0)
@@ -703,6 +710,13 @@ protected:
                 from.pop_back();
                 to.push_back(before);
             }
+        } else if (action.kind == kCapture && afterRead_) {
+            for (const auto& [from, to] : {std::pair{before, *afterRead_}, std::pair{*afterRead_, work()}}) {
+                if (!SameBlock(to, from)) {
+                    undo_.push_back(from);
+                    redo_.clear();
+                }
+            }
         } else if (!SameBlock(work(), before)) {
             undo_.push_back(before);
             redo_.clear();
@@ -792,7 +806,8 @@ protected:
         }
         RC_ASSERT(files.size() >= filesBefore.size());
         // No edit kept nowhere is replaced or dropped without Discard.
-        const bool replacing = action.kind == kRead || action.kind == kCapture ||
+        // (A capture's new points are an edit; the read it may make first replaces.)
+        const bool replacing = action.kind == kRead || (action.kind == kCapture && afterRead_) ||
                                action.kind == kOpen || action.kind == kOpenBackup ||
                                action.kind == kInitialize || (action.kind == kClose && closed_);
         if (replacing && unkeptBefore && !chose(Prompter::Answer::Discard)) {

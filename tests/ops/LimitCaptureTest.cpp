@@ -250,6 +250,29 @@ TEST_P(LimitCapture, AdapterFailingDuringCaptureEndsItWithOneMessage) {
     ExpectStopped();
 }
 
+// A capture ended by a failing link cannot switch limit mode off: the next
+// write does, before its first page.
+TEST_P(LimitCapture, AWriteAfterACaptureEndedByTheLinkKeepsEveryPage) {
+    if (Serial()) GTEST_SKIP() << "the failing write is the D2XX library's";
+    Enter();
+    BreakLink();
+    ASSERT_TRUE(WaitUntil([&] { return !dlg().m_limitInput; }));
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(govsim_limit_mode(), 1) << "the governor is still in limit mode";
+    govsim_set_fault(GOVSIM_FAULT_WRITE_FAILS, 0);
+    const int sv1 = (dlg().m_doc.Value(model::Setting::Sv1Channel) + 5) % 18;  // in the first page
+    dlg().ApplyEdit(dlg().m_doc.Set(model::Setting::Sv1Channel, sv1));
+    Restart();
+    Click(IDC_WRITE);
+    EXPECT_EQ(prompter_.Texts(), std::vector<QString>{LoadString(IDS_WRITE_DONE)});
+    std::array<std::uint8_t, SettingsImage::kSize> memory{};
+    govsim_get_memory(memory.data());
+    SettingsImage held;
+    held.ReplaceBlockFrom(memory);
+    EXPECT_EQ(model::ValueOf(held, model::Setting::Sv1Channel), sv1);
+    EXPECT_EQ(govsim_limit_mode(), 0);
+}
+
 // A failed frame is checked for while a refusal (130, 131) is shown: an adapter failing then
 // ends limit input with one 120, and the Set press does not stop it again.
 TEST_P(LimitCapture, AdapterFailingWhileARefusalIsShownIsReportedOnce) {
