@@ -15,9 +15,12 @@ public:
     void Claim() override {
         if (m_dlg.m_limitInput != 0) {
             m_dlg.StopLimitInput();
-        } else if (m_dlg.m_limitModeOn) {
+        } else if (m_dlg.m_limitModeOn && m_dlg.m_doc.Governor() &&
+                   !m_dlg.m_doc.Governor()->linkChanged && LinkGeneration() == m_dlg.m_governorLink) {
             // A capture that ended on a lost link left the governor in limit
             // mode: it would take the first page for the frame that ends it.
+            // Only the governor confirmed on this link gets the frame; a write
+            // confirms it first, a read on another link reads it.
             m_dlg.m_governor.SendLimitMode(false);
             m_dlg.m_limitModeOn = false;
         }

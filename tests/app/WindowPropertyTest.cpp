@@ -351,12 +351,13 @@ protected:
         compare->ShowDifferencesOnly(compare->Filter()->isChecked());
     }
 
-    // Limit Input on (after a read when nothing was read), the servo moved,
-    // Set pressed once and Limit Input off; or Limit Input on and off; or the
-    // adapter unplugged during it. The settings the window should then hold.
     // The settings after the read a capture made first; none when it made none.
     std::optional<SettingsImage> afterRead_;
 
+    // Limit Input on (after a read when nothing was read), the servo moved,
+    // Set pressed twice (both points) or once and Limit Input off; or Limit
+    // Input on and off; or the adapter unplugged during it. The settings the
+    // window should then hold.
     SettingsImage Capture(const Action& action) {
         QSlider* servo = dlg().m_servoSlider;
         const int span = servo->maximum() - servo->minimum() + 1;

@@ -250,9 +250,9 @@ TEST_P(LimitCapture, AdapterFailingDuringCaptureEndsItWithOneMessage) {
     ExpectStopped();
 }
 
-// A capture ended by a failing link cannot switch limit mode off: the next
+// A capture ended by a failing write cannot switch limit mode off: the next
 // write does, before its first page.
-TEST_P(LimitCapture, AWriteAfterACaptureEndedByTheLinkKeepsEveryPage) {
+TEST_P(LimitCapture, AWriteAfterACaptureEndedByAFailingWriteKeepsEveryPage) {
     if (Serial()) GTEST_SKIP() << "the failing write is the D2XX library's";
     Enter();
     BreakLink();
