@@ -46,6 +46,21 @@ protected:
         }));
     }
 
+    // SV1, in the first page, changed and written: what the governor then holds.
+    SettingsImage WriteAChangedFirstPage() {
+        const int sv1 = (dlg().m_doc.Value(model::Setting::Sv1Channel) + 5) % 18;
+        dlg().ApplyEdit(dlg().m_doc.Set(model::Setting::Sv1Channel, sv1));
+        Restart();
+        Click(IDC_WRITE);
+        EXPECT_EQ(prompter_.Texts(), std::vector<QString>{LoadString(IDS_WRITE_DONE)});
+        std::array<std::uint8_t, SettingsImage::kSize> memory{};
+        govsim_get_memory(memory.data());
+        SettingsImage held;
+        held.ReplaceBlockFrom(memory);
+        EXPECT_EQ(model::ValueOf(held, model::Setting::Sv1Channel), sv1) << "the first page was kept";
+        return held;
+    }
+
     void ExpectStopped() {
         EXPECT_FALSE(dlg().m_limitInput);
         EXPECT_FALSE(Button(IDC_LIMIT_INPUT)->isChecked());
@@ -164,16 +179,7 @@ TEST_P(LimitCapture, AWriteAfterACompletedCaptureKeepsEveryPage) {
     MoveServo(200);
     Click(IDC_LIMIT_SET);
     ASSERT_TRUE(prompter_.shown.empty());
-    const int sv1 = (dlg().m_doc.Value(model::Setting::Sv1Channel) + 5) % 18;  // in the first page
-    dlg().ApplyEdit(dlg().m_doc.Set(model::Setting::Sv1Channel, sv1));
-    Restart();
-    Click(IDC_WRITE);
-    EXPECT_EQ(prompter_.Texts(), std::vector<QString>{LoadString(IDS_WRITE_DONE)});
-    std::array<std::uint8_t, SettingsImage::kSize> memory{};
-    govsim_get_memory(memory.data());
-    SettingsImage held;
-    held.ReplaceBlockFrom(memory);
-    EXPECT_EQ(model::ValueOf(held, model::Setting::Sv1Channel), sv1);
+    const SettingsImage held = WriteAChangedFirstPage();
     EXPECT_EQ(held.servoLimitHigh(), 6416);
     EXPECT_EQ(held.servoLimitLow(), 3216);
 }
@@ -260,16 +266,7 @@ TEST_P(LimitCapture, AWriteAfterACaptureEndedByAFailingWriteKeepsEveryPage) {
     QCoreApplication::sendPostedEvents();
     ASSERT_EQ(govsim_limit_mode(), 1) << "the governor is still in limit mode";
     govsim_set_fault(GOVSIM_FAULT_WRITE_FAILS, 0);
-    const int sv1 = (dlg().m_doc.Value(model::Setting::Sv1Channel) + 5) % 18;  // in the first page
-    dlg().ApplyEdit(dlg().m_doc.Set(model::Setting::Sv1Channel, sv1));
-    Restart();
-    Click(IDC_WRITE);
-    EXPECT_EQ(prompter_.Texts(), std::vector<QString>{LoadString(IDS_WRITE_DONE)});
-    std::array<std::uint8_t, SettingsImage::kSize> memory{};
-    govsim_get_memory(memory.data());
-    SettingsImage held;
-    held.ReplaceBlockFrom(memory);
-    EXPECT_EQ(model::ValueOf(held, model::Setting::Sv1Channel), sv1);
+    WriteAChangedFirstPage();
     EXPECT_EQ(govsim_limit_mode(), 0);
 }
 
