@@ -35,6 +35,14 @@ const Edit* UndoHistory::NextRedo() const {
     return m_redo.empty() ? nullptr : &m_redo.back();
 }
 
+std::size_t UndoHistory::UndoCount() const {
+    return m_undo.size();
+}
+
+std::size_t UndoHistory::RedoCount() const {
+    return m_redo.size();
+}
+
 std::optional<Edit> UndoHistory::Move(std::vector<Edit>& from, std::vector<Edit>& to) {
     if (from.empty())
         return std::nullopt;

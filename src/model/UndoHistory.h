@@ -22,8 +22,9 @@ public:
     // The step moved from one side to the other; empty when none.
     std::optional<Edit> TakeUndo();
     std::optional<Edit> TakeRedo();
-    std::size_t UndoCount() const { return m_undo.size(); }
-    std::size_t RedoCount() const { return m_redo.size(); }
+    // (Out of line: `Edit` is complete only in the source.)
+    std::size_t UndoCount() const;
+    std::size_t RedoCount() const;
 
     void BeginGesture();
     void EndGesture();
