@@ -209,8 +209,6 @@ public:
     // copy (a backup) that Save does not write over. Values no control can
     // set are listed in a warning. False when nothing changed.
     bool OpenInto(const QString& path, bool backup);
-    // A file in the backups folder.
-    static bool InBackupFolder(const QString& path);
     // Keeps a copy of the governor as it is (the document's governor image)
     // before a write; false when it could not and the user chose not to write.
     bool BackUpGovernor();

@@ -138,6 +138,9 @@ bool ConfirmChanges(const Session& s);
 bool BackUpGovernor(const model::SettingsDocument& doc, const QString& folder, Asker& asker);
 // Where the copies go: "Tavrin/backups" in the per-user data folder.
 QString BackupFolder();
+// A file in the backups folder: a copy that opens as a backup and that Save
+// As never writes over.
+bool InBackupFolder(const QString& path);
 
 // Write, with every question before it; the link is opened first.
 // `chosenAtQuestion`: the user chose Write at a question, so the changes are

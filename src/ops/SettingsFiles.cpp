@@ -73,7 +73,7 @@ void CorvanDlg::OnOpenBackup() {
     OpenInto(choice.path, true);
 }
 
-bool CorvanDlg::InBackupFolder(const QString& path) {
+bool ops::InBackupFolder(const QString& path) {
     const QString folder = QFileInfo(BackupFolder()).canonicalFilePath();
     const QString dir = QFileInfo(QFileInfo(path).absolutePath()).canonicalFilePath();
     return !folder.isEmpty() && dir == folder;
@@ -82,7 +82,7 @@ bool CorvanDlg::InBackupFolder(const QString& path) {
 void CorvanDlg::OpenSettingsFile(const QString& path) {
     // A copy of the governor's earlier state opens as Open Backup opens it,
     // however it was opened: Save never writes over it.
-    OpenInto(path, InBackupFolder(path));
+    OpenInto(path, ops::InBackupFolder(path));
 }
 
 ops::Outcome ops::LoadSettingsFile(const QString& path, SettingsImage& image, Asker& asker) {
@@ -190,7 +190,7 @@ ops::Outcome ops::SaveAs(model::SettingsDocument& doc, Asker& asker,
                         {}}};
     }
     // The copies of the governor's earlier states are never saved over.
-    if (CorvanDlg::InBackupFolder(choice.path)) {
+    if (InBackupFolder(choice.path)) {
         return {Outcome::Result::Failed,
                 Message{LoadString(IDS_SAVE_NOT_IN_BACKUPS).arg(choice.fileName),
                         Prompter::Icon::Error,
