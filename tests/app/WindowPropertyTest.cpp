@@ -351,6 +351,16 @@ protected:
         compare->ShowDifferencesOnly(compare->Filter()->isChecked());
     }
 
+    // Another governor behind the line: another ID, and an Rpm3 a write to
+    // it would show.
+    void PutAnotherGovernor(int pick) {
+        SettingsImage other = Governor();
+        other.SetDeviceId(static_cast<std::uint16_t>(0x1000 + pick % 3));
+        other.SetRpm3(other.rpm3() == 1111 ? 1112 : 1111);
+        other.SetChecksum(other.ExpectedChecksum());
+        govsim_set_memory(other.data());
+    }
+
     // The settings after the read a capture made first; none when it made none.
     std::optional<SettingsImage> afterRead_;
 
@@ -594,11 +604,7 @@ protected:
                 dlg().LoseAdapter();
                 break;
             case kAnotherGovernor: {
-                SettingsImage other = Governor();
-                other.SetDeviceId(static_cast<std::uint16_t>(0x1000 + action.a % 3));
-                other.SetRpm3(other.rpm3() == 1111 ? 1112 : 1111);  // a write to it would show
-                other.SetChecksum(other.ExpectedChecksum());
-                govsim_set_memory(other.data());
+                PutAnotherGovernor(action.a);
                 dlg().LoseAdapter();  // another one behind a replugged adapter
                 break;
             }
@@ -628,11 +634,7 @@ protected:
                 captured_ = Capture(action);
                 break;
             case kAnotherAdapter: {
-                SettingsImage other = Governor();
-                other.SetDeviceId(static_cast<std::uint16_t>(0x1000 + action.b % 3));
-                other.SetRpm3(other.rpm3() == 1111 ? 1112 : 1111);  // a write to it would show
-                other.SetChecksum(other.ExpectedChecksum());
-                govsim_set_memory(other.data());
+                PutAnotherGovernor(action.b);
                 // Connection > Adapter: the one not in use.
                 QMenu* menu = dlg().MenuCommand(ID_CONNECT_ADAPTER)->menu();
                 emit menu->aboutToShow();

@@ -55,6 +55,16 @@ private:
 
 class Operations : public ::testing::Test {
 protected:
+    // A settings file of `image`, and a file too short to be one.
+    static void WriteGoodAndShort(const QString& good, const SettingsImage& image, const QString& shortFile) {
+        QFile f(good);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(reinterpret_cast<const char*>(image.data()), SettingsImage::kSize),
+                  static_cast<qint64>(SettingsImage::kSize));
+        QFile s(shortFile);
+        ASSERT_TRUE(s.open(QIODevice::WriteOnly));
+        ASSERT_EQ(s.write("abc"), 3);
+    }
     void SetUp() override {
         govsim_reset();
         ASSERT_TRUE(link_.m_driver.Load()) << "libftd2xx.so (govsim) not on the library path";
@@ -456,14 +466,7 @@ TEST_F(Operations, OpenAndSaveAsKeepTheFileInTheDocument) {
     const QString shortFile = dir.filePath(QStringLiteral("short.edt"));
     SettingsImage image = model::FactoryImage();
     image.SetRpm1(2222);
-    {
-        QFile f(good);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(reinterpret_cast<const char*>(image.data()), SettingsImage::kSize);
-        QFile s(shortFile);
-        ASSERT_TRUE(s.open(QIODevice::WriteOnly));
-        s.write("abc");
-    }
+    WriteGoodAndShort(good, image, shortFile);
     const struct {
         const char* what;
         QString path;
@@ -552,14 +555,7 @@ TEST_F(Operations, CompareGathersTheDocumentTheFileAndTheKnownGovernor) {
     SettingsImage onFile = model::FactoryImage();
     onFile.SetRpm1(2222);
     onFile.SetRpm2(2333);
-    {
-        QFile f(good);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(reinterpret_cast<const char*>(onFile.data()), SettingsImage::kSize);
-        QFile s(shortFile);
-        ASSERT_TRUE(s.open(QIODevice::WriteOnly));
-        s.write("abc");
-    }
+    WriteGoodAndShort(good, onFile, shortFile);
     SettingsImage held = Governor();
     held.SetRpm1(2444);
     SetGovernor(held);
