@@ -201,10 +201,6 @@ public:
     // True when the settings reached the file.
     bool OnFileSave();
     bool OnFileSaveAs();
-    // File > Open's reading of a settings file into `image` (its bytes over
-    // those Open replaces), with Open's messages: a file of another size is
-    // taken only when the user says so. `image` stays as it was when false.
-    bool ReadSettingsFileInto(const QString& path, SettingsImage& image);
     // Opens a settings file into the document: as the current file, or as a
     // copy (a backup) that Save does not write over. Values no control can
     // set are listed in a warning. False when nothing changed.
@@ -311,9 +307,6 @@ public:
 private:
     // An operation's closing message, if it has one.
     void ShowOutcome(const ops::Outcome& outcome);
-    // Runs a governor operation and reports its failure, if any, by type in
-    // one message box; `ioError` is the message for a read or write failure.
-    void RunLinkOperation(int ioError, const std::function<void()>& operation);
     // StopLimitInput, with a link failure reported as message 120; false then.
     bool StopLimitInputReporting();
     // Kills the S.BUS timer; no frame goes out afterwards.

@@ -215,13 +215,6 @@ void CorvanDlg::ShowOutcome(const ops::Outcome& outcome) {
     }
 }
 
-void CorvanDlg::RunLinkOperation(int ioError, const std::function<void()>& operation) {
-    WindowSide side(*this);
-    if (const auto failure = ops::OnLine(side, ioError, operation)) {
-        ShowText(failure->text, failure->icon, Prompter::Buttons::Ok, failure->details);
-    }
-}
-
 void CorvanDlg::OnRead() {
     // A read replaces the settings: edits kept nowhere are asked about first.
     if (m_doc.Unkept() && !AskBeforeReplacing())

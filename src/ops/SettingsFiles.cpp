@@ -220,11 +220,6 @@ bool CorvanDlg::OpenInto(const QString& path, bool backup) {
     return outcome.Done();
 }
 
-bool CorvanDlg::ReadSettingsFileInto(const QString& path, SettingsImage& image) {
-    ops::PrompterAsker asker(this);
-    return ops::ReadSettingsFileInto(path, image, asker);
-}
-
 QString CorvanDlg::FilePath() const {
     return ops::SavePath(m_doc).value_or(QString());
 }
